@@ -4,19 +4,19 @@
 #include <stdint.h>
 
 #if defined(_WIN32)
-#  if defined(TAMSELCRC_BUILDING)
-#    define TAMSELCRC_API __declspec(dllexport)
-#  else
-#    define TAMSELCRC_API __declspec(dllimport)
-#  endif
-#  if defined(_M_IX86) || defined(__i386__)
-#    define TAMSELCRC_CALL __stdcall
-#  else
-#    define TAMSELCRC_CALL
-#  endif
+#if defined(TAMSELCRC_BUILDING)
+#define TAMSELCRC_API __declspec(dllexport)
 #else
-#  define TAMSELCRC_API __attribute__((visibility("default")))
-#  define TAMSELCRC_CALL
+#define TAMSELCRC_API __declspec(dllimport)
+#endif
+#if defined(_M_IX86) || defined(__i386__)
+#define TAMSELCRC_CALL __stdcall
+#else
+#define TAMSELCRC_CALL
+#endif
+#else
+#define TAMSELCRC_API __attribute__((visibility("default")))
+#define TAMSELCRC_CALL
 #endif
 
 #ifdef __cplusplus

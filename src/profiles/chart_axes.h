@@ -15,7 +15,10 @@ namespace ChartAxes {
 
 // COLOR_GRADIENTACTIVECAPTION of the classic desktop theme, RGB 185, 209, 234. The theme
 // colour is fixed here so that the charts look the same on every machine.
-inline QColor frameColor() { return QColor(185, 209, 234); }
+inline QColor frameColor()
+{
+    return QColor(185, 209, 234);
+}
 
 // The labels' font: Arial, size 9 (12 pixels, i.e. 9 points at the desktop's 96 dpi, so the
 // result does not depend on the image's resolution).

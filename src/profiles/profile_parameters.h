@@ -18,7 +18,7 @@ struct ProfileParameters
     float S2 = 0;
     float T3 = 0;
     float S3 = 0;
-    std::array<uint8_t, 4> K{ { 0, 0, 0, 0 } }; // K[0] is K1
+    std::array<uint8_t, 4> K{{0, 0, 0, 0}}; // K[0] is K1
     bool desoldering = false;
     bool sensorIR = false;
     bool celsius = true;

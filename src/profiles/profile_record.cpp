@@ -14,14 +14,14 @@ struct TextField
 };
 
 const TextField kTextFields[] = {
-    { ProfileColumn::Board, offsetof(ProfileRecord, board) },
-    { ProfileColumn::Component, offsetof(ProfileRecord, component) },
-    { ProfileColumn::Type, offsetof(ProfileRecord, type) },
-    { ProfileColumn::Sensor, offsetof(ProfileRecord, sensor) },
-    { ProfileColumn::Unit, offsetof(ProfileRecord, unit) },
-    { ProfileColumn::Orientation, offsetof(ProfileRecord, orientation) },
-    { ProfileColumn::ShutterX, offsetof(ProfileRecord, shutterX) },
-    { ProfileColumn::ShutterY, offsetof(ProfileRecord, shutterY) },
+    {ProfileColumn::Board, offsetof(ProfileRecord, board)},
+    {ProfileColumn::Component, offsetof(ProfileRecord, component)},
+    {ProfileColumn::Type, offsetof(ProfileRecord, type)},
+    {ProfileColumn::Sensor, offsetof(ProfileRecord, sensor)},
+    {ProfileColumn::Unit, offsetof(ProfileRecord, unit)},
+    {ProfileColumn::Orientation, offsetof(ProfileRecord, orientation)},
+    {ProfileColumn::ShutterX, offsetof(ProfileRecord, shutterX)},
+    {ProfileColumn::ShutterY, offsetof(ProfileRecord, shutterY)},
 };
 
 struct FloatField
@@ -31,11 +31,11 @@ struct FloatField
 };
 
 const FloatField kFloatFields[] = {
-    { ProfileColumn::T0, offsetof(ProfileRecord, T0) }, { ProfileColumn::TB, offsetof(ProfileRecord, TB) },
-    { ProfileColumn::T1, offsetof(ProfileRecord, T1) }, { ProfileColumn::T2, offsetof(ProfileRecord, T2) },
-    { ProfileColumn::S1, offsetof(ProfileRecord, S1) }, { ProfileColumn::TL, offsetof(ProfileRecord, TL) },
-    { ProfileColumn::T3, offsetof(ProfileRecord, T3) }, { ProfileColumn::S2, offsetof(ProfileRecord, S2) },
-    { ProfileColumn::S3, offsetof(ProfileRecord, S3) },
+    {ProfileColumn::T0, offsetof(ProfileRecord, T0)}, {ProfileColumn::TB, offsetof(ProfileRecord, TB)},
+    {ProfileColumn::T1, offsetof(ProfileRecord, T1)}, {ProfileColumn::T2, offsetof(ProfileRecord, T2)},
+    {ProfileColumn::S1, offsetof(ProfileRecord, S1)}, {ProfileColumn::TL, offsetof(ProfileRecord, TL)},
+    {ProfileColumn::T3, offsetof(ProfileRecord, T3)}, {ProfileColumn::S2, offsetof(ProfileRecord, S2)},
+    {ProfileColumn::S3, offsetof(ProfileRecord, S3)},
 };
 
 } // namespace

@@ -37,10 +37,22 @@ enum : int {
 };
 constexpr int Count = 21;
 
-inline bool isNumeric(int column) { return column >= T0 && column <= S3; }
-inline bool isK(int column) { return column >= K1 && column <= K4; }
-inline bool isText(int column) { return column <= Type || (column >= Sensor && column <= ShutterY); }
-inline bool isList(int column) { return column == Type || (column >= Sensor && column <= ShutterY); }
+inline bool isNumeric(int column)
+{
+    return column >= T0 && column <= S3;
+}
+inline bool isK(int column)
+{
+    return column >= K1 && column <= K4;
+}
+inline bool isText(int column)
+{
+    return column <= Type || (column >= Sensor && column <= ShutterY);
+}
+inline bool isList(int column)
+{
+    return column == Type || (column >= Sensor && column <= ShutterY);
+}
 } // namespace ProfileColumn
 
 // UnitTexts: the English interface's unit texts, from the settings file (shared with the
@@ -49,8 +61,14 @@ inline bool isList(int column) { return column == Type || (column >= Sensor && c
 // A cell's value as a whole number: nothing, blanks and non-numbers give 0, fractions are
 // rounded half to even. Callers keep the low 16 or 8 bits (see cellWord, cellByte).
 int64_t CellNumber(const QVariant& value);
-inline uint16_t cellWord(const QVariant& value) { return static_cast<uint16_t>(CellNumber(value)); }
-inline uint8_t cellByte(const QVariant& value) { return static_cast<uint8_t>(CellNumber(value)); }
+inline uint16_t cellWord(const QVariant& value)
+{
+    return static_cast<uint16_t>(CellNumber(value));
+}
+inline uint8_t cellByte(const QVariant& value)
+{
+    return static_cast<uint8_t>(CellNumber(value));
+}
 // A cell's value as the preview reads it: a 32-bit float, 0 for nothing and non-numbers.
 float cellFloat(const QVariant& value);
 // A cell as text: numbers in their shortest decimal form, nothing as an empty text.

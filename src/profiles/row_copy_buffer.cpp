@@ -2,10 +2,7 @@
 
 #include "profiles/profile_table.h"
 
-RowCopyBuffer::RowCopyBuffer()
-    : m_record(emptyProfileRecord())
-{
-}
+RowCopyBuffer::RowCopyBuffer() : m_record(emptyProfileRecord()) {}
 
 void RowCopyBuffer::Copy(const ProfileTable& table)
 {

@@ -33,8 +33,8 @@ QSize panelSizeFor(int width);
 // Zoom to the dragged rectangle from `start` to `end` on a surface of `surface` size.
 struct RectangleZoom
 {
-    QSize panel;    // the panel's new size
-    double fx = 0;  // the start point as a fraction of the old surface: where to scroll to
+    QSize panel;   // the panel's new size
+    double fx = 0; // the start point as a fraction of the old surface: where to scroll to
     double fy = 0;
 };
 // Nothing for a rectangle without width or height.

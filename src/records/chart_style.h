@@ -17,8 +17,5 @@ struct ChartStyle
     QColor hotTrack = QColor(0, 102, 204);
     QColor buttonFace = QColor(240, 240, 240);
 
-    QString unitText(bool celsius) const
-    {
-        return UnitTexts{celsiusText, fahrenheitText}.text(celsius, language);
-    }
+    QString unitText(bool celsius) const { return UnitTexts{celsiusText, fahrenheitText}.text(celsius, language); }
 };

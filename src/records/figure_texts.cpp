@@ -22,10 +22,12 @@ namespace {
 QString unitOf(ProcessFigure figure, const QString& temperatureUnit)
 {
     switch (figureKind(figure)) {
-    case FigureKind::Temperature: return temperatureUnit;
+    case FigureKind::Temperature:
+        return temperatureUnit;
     case FigureKind::TemperatureDifference:
         return figure == ProcessFigure::Difference ? temperatureUnit : temperatureUnit + QStringLiteral("/s");
-    case FigureKind::Time: break;
+    case FigureKind::Time:
+        break;
     }
     return QStringLiteral("s");
 }
@@ -63,11 +65,14 @@ QString limits(const FigureLimit& limit, ProcessFigure figure, const QString& te
 QString mark(FigureMark mark, bool chinese)
 {
     switch (mark) {
-    case FigureMark::Pass: return chinese ? QStringLiteral("合格") : QStringLiteral("Pass");
-    case FigureMark::Fail: return chinese ? QStringLiteral("不合格") : QStringLiteral("Fail");
+    case FigureMark::Pass:
+        return chinese ? QStringLiteral("合格") : QStringLiteral("Pass");
+    case FigureMark::Fail:
+        return chinese ? QStringLiteral("不合格") : QStringLiteral("Fail");
     case FigureMark::NoLimit:
     case FigureMark::Missing:
-    case FigureMark::NotApplicable: break;
+    case FigureMark::NotApplicable:
+        break;
     }
     return QStringLiteral("-");
 }
@@ -75,9 +80,12 @@ QString mark(FigureMark mark, bool chinese)
 QString verdict(Verdict verdict, bool chinese)
 {
     switch (verdict) {
-    case Verdict::Pass: return mark(FigureMark::Pass, chinese);
-    case Verdict::Fail: return mark(FigureMark::Fail, chinese);
-    case Verdict::None: break;
+    case Verdict::Pass:
+        return mark(FigureMark::Pass, chinese);
+    case Verdict::Fail:
+        return mark(FigureMark::Fail, chinese);
+    case Verdict::None:
+        break;
     }
     return QStringLiteral("-");
 }
@@ -85,9 +93,12 @@ QString verdict(Verdict verdict, bool chinese)
 QString verdictKey(Verdict verdict)
 {
     switch (verdict) {
-    case Verdict::Pass: return QStringLiteral("pass");
-    case Verdict::Fail: return QStringLiteral("fail");
-    case Verdict::None: break;
+    case Verdict::Pass:
+        return QStringLiteral("pass");
+    case Verdict::Fail:
+        return QStringLiteral("fail");
+    case Verdict::None:
+        break;
     }
     return QString();
 }
@@ -95,11 +106,16 @@ QString verdictKey(Verdict verdict)
 QString markKey(FigureMark mark)
 {
     switch (mark) {
-    case FigureMark::Pass: return QStringLiteral("pass");
-    case FigureMark::Fail: return QStringLiteral("fail");
-    case FigureMark::Missing: return QStringLiteral("missing");
-    case FigureMark::NotApplicable: return QStringLiteral("notApplicable");
-    case FigureMark::NoLimit: break;
+    case FigureMark::Pass:
+        return QStringLiteral("pass");
+    case FigureMark::Fail:
+        return QStringLiteral("fail");
+    case FigureMark::Missing:
+        return QStringLiteral("missing");
+    case FigureMark::NotApplicable:
+        return QStringLiteral("notApplicable");
+    case FigureMark::NoLimit:
+        break;
     }
     return QStringLiteral("noLimit");
 }
@@ -125,18 +141,20 @@ QMap<QString, QString> figureVariables(const Recording& record, const ProcessWin
     v[QStringLiteral("figLiquidusFrom")] =
         f.liquidusSource == ProcessFigures::LiquidusSource::Record ? QStringLiteral("TL") : QStringLiteral("window");
     v[QStringLiteral("figSoakBand")] = FigureTexts::number(f.soakLow, 1) + QStringLiteral(" - ")
-        + FigureTexts::withUnit(f.soakHigh, ProcessFigure::Peak, temperatureUnit);
+                                       + FigureTexts::withUnit(f.soakHigh, ProcessFigure::Peak, temperatureUnit);
     v[QStringLiteral("figStale")] = QString::number(f.staleSamples);
     for (const Curve curve : {Curve::Tc, Curve::Tb}) {
         const QString suffix = curve == Curve::Tc ? QStringLiteral("Tc") : QStringLiteral("Tb");
         const std::optional<CurveFigures>& c = curve == Curve::Tc ? f.tc : f.tb;
-        v[QStringLiteral("figPeakTime") + suffix] = FigureTexts::seconds(c ? std::optional<double>(c->peakTime) : std::nullopt);
+        v[QStringLiteral("figPeakTime") + suffix] =
+            FigureTexts::seconds(c ? std::optional<double>(c->peakTime) : std::nullopt);
         for (ProcessFigure fig : kProcessFigures)
             if (fig != ProcessFigure::Difference)
                 v[QStringLiteral("fig") + ProcessWindow::keyStem(fig) + suffix] =
                     FigureTexts::withUnit(f.value(fig, curve), fig, temperatureUnit);
     }
-    v[QStringLiteral("figDifference")] = FigureTexts::withUnit(f.difference, ProcessFigure::Difference, temperatureUnit);
+    v[QStringLiteral("figDifference")] =
+        FigureTexts::withUnit(f.difference, ProcessFigure::Difference, temperatureUnit);
     for (ProcessFigure fig : kProcessFigures) {
         const ProcessJudgement::Check& c = j.check(fig);
         const QString stem = QStringLiteral("fig") + ProcessWindow::keyStem(fig);

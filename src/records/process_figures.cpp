@@ -18,7 +18,7 @@ struct Point
 
 using Value = float Point::*;
 
-constexpr double kMinRateWindow = 2.0;   // seconds
+constexpr double kMinRateWindow = 2.0; // seconds
 // Sample times are floats (index times the interval); a window end that lies this close
 // before the exact window length still closes the window.
 constexpr double kTimeSlack = 1e-4;
@@ -26,14 +26,14 @@ constexpr double kTimeSlack = 1e-4;
 bool sameReading(const RecordSample& a, const RecordSample& b)
 {
     return a.tc == b.tc && a.tb == b.tb && a.fan == b.fan && a.pump == b.pump && a.bottomHeater == b.bottomHeater
-        && a.topHeater == b.topHeater && a.fanInside == b.fanInside && a.fanOutside == b.fanOutside
-        && a.topHeaterUp == b.topHeaterUp && a.topHeaterDown == b.topHeaterDown;
+           && a.topHeater == b.topHeater && a.fanInside == b.fanInside && a.fanOutside == b.fanOutside
+           && a.topHeaterUp == b.topHeaterUp && a.topHeaterDown == b.topHeaterDown;
 }
 
 struct Readings
 {
     std::vector<Point> points;
-    int usable = 0;        // samples with finite values and a time after the one before
+    int usable = 0; // samples with finite values and a time after the one before
     double firstTime = 0;
     double lastTime = 0;
     int stale = 0;
@@ -174,13 +174,20 @@ std::optional<double> ProcessFigures::value(ProcessFigure figure, Curve curve) c
     if (!c)
         return std::nullopt;
     switch (figure) {
-    case ProcessFigure::Peak: return c->peak;
-    case ProcessFigure::TimeToPeak: return c->timeToPeak;
-    case ProcessFigure::TimeAboveLiquidus: return c->timeAboveLiquidus;
-    case ProcessFigure::HeatingRate: return c->heatingRate;
-    case ProcessFigure::CoolingRate: return c->coolingRate;
-    case ProcessFigure::SoakTime: return c->soakTime;
-    case ProcessFigure::Difference: break;
+    case ProcessFigure::Peak:
+        return c->peak;
+    case ProcessFigure::TimeToPeak:
+        return c->timeToPeak;
+    case ProcessFigure::TimeAboveLiquidus:
+        return c->timeAboveLiquidus;
+    case ProcessFigure::HeatingRate:
+        return c->heatingRate;
+    case ProcessFigure::CoolingRate:
+        return c->coolingRate;
+    case ProcessFigure::SoakTime:
+        return c->soakTime;
+    case ProcessFigure::Difference:
+        break;
     }
     return std::nullopt;
 }
@@ -241,7 +248,8 @@ ProcessJudgement ProcessJudgement::of(const ProcessFigures& figures, const Proce
         } else {
             const int d = figureDecimals(fig);
             const double v = shown(*c.value, d);
-            const bool ok = (!c.limit.min || v >= shown(*c.limit.min, d)) && (!c.limit.max || v <= shown(*c.limit.max, d));
+            const bool ok =
+                (!c.limit.min || v >= shown(*c.limit.min, d)) && (!c.limit.max || v <= shown(*c.limit.max, d));
             c.mark = ok ? FigureMark::Pass : FigureMark::Fail;
             failed = failed || !ok;
         }

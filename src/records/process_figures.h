@@ -15,10 +15,10 @@
 struct CurveFigures
 {
     double peak = 0;
-    double peakTime = 0;           // time of the first sample at the peak
-    double timeToPeak = 0;         // from the start of the heating (see ProcessFigures::of)
-    double timeAboveLiquidus = 0;  // at or above the liquidus, over the whole record
-    double soakTime = 0;           // inside the soak band, on the way up to the peak
+    double peakTime = 0;          // time of the first sample at the peak
+    double timeToPeak = 0;        // from the start of the heating (see ProcessFigures::of)
+    double timeAboveLiquidus = 0; // at or above the liquidus, over the whole record
+    double soakTime = 0;          // inside the soak band, on the way up to the peak
     // Largest rise and largest fall in degrees per second over a sliding window; none while
     // the record is shorter than the window. The cooling rate is a positive number.
     std::optional<double> heatingRate;
@@ -37,11 +37,11 @@ struct ProcessFigures
     LiquidusSource liquidusSource = LiquidusSource::Window;
     double soakLow = 0;
     double soakHigh = 0;
-    double rateWindow = 0;  // seconds
-    int staleSamples = 0;   // samples that repeated the previous one and were left out
+    double rateWindow = 0; // seconds
+    int staleSamples = 0;  // samples that repeated the previous one and were left out
 
-    std::optional<CurveFigures> tc;  // none with fewer than two usable samples
-    std::optional<CurveFigures> tb;  // also none when the record has no bottom temperature
+    std::optional<CurveFigures> tc;   // none with fewer than two usable samples
+    std::optional<CurveFigures> tb;   // also none when the record has no bottom temperature
     std::optional<double> difference; // largest |Tc - Tb|, where Tb applies
 
     bool isEmpty() const { return !tc; }
@@ -51,7 +51,8 @@ struct ProcessFigures
     // `window` is in Celsius; for a Fahrenheit record its liquidus and soak band are
     // converted. The header's TL is the liquidus when it is above 0 (in the record's unit,
     // as the station gave it).
-    static ProcessFigures of(const QList<RecordSample>& samples, const RecordHeader& header, const ProcessWindow& window);
+    static ProcessFigures of(const QList<RecordSample>& samples, const RecordHeader& header,
+                             const ProcessWindow& window);
 };
 
 // How one figure stands against its limits.
@@ -59,7 +60,7 @@ enum class FigureMark {
     NoLimit, // the window sets no limit for it
     Pass,
     Fail,
-    Missing, // limited, but the record does not give the figure (too short)
+    Missing,       // limited, but the record does not give the figure (too short)
     NotApplicable, // the Tc - Tb difference of a record without a bottom temperature
 };
 

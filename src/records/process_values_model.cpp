@@ -4,9 +4,7 @@
 
 #include <QLocale>
 
-ProcessValuesModel::ProcessValuesModel(QObject* parent) : QAbstractTableModel(parent)
-{
-}
+ProcessValuesModel::ProcessValuesModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 int ProcessValuesModel::rowCount(const QModelIndex& parent) const
 {
@@ -34,16 +32,26 @@ QVariant ProcessValuesModel::headerData(int section, Qt::Orientation orientation
     if (orientation == Qt::Vertical)
         return section + 1;
     switch (section) {
-    case No: return m_chinese ? QStringLiteral("序号") : QStringLiteral("No.");
-    case Time: return m_chinese ? QStringLiteral("时间(s)") : QStringLiteral("time(s)");
-    case Tc: return QStringLiteral("Tc");
-    case DTdt: return QStringLiteral("dT / dt");
-    case Tb: return QStringLiteral("Tb");
-    case Fan: return m_chinese ? QStringLiteral("风扇") : QStringLiteral("fan");
-    case Pump: return m_chinese ? QStringLiteral("真空泵") : QStringLiteral("pump");
-    case TopHeater: return m_chinese ? QStringLiteral("顶部加热器") : QStringLiteral("Top Heater");
-    case BottomHeater: return m_chinese ? QStringLiteral("底部加热器") : QStringLiteral("Bottom Heater");
-    default: return QVariant();
+    case No:
+        return m_chinese ? QStringLiteral("序号") : QStringLiteral("No.");
+    case Time:
+        return m_chinese ? QStringLiteral("时间(s)") : QStringLiteral("time(s)");
+    case Tc:
+        return QStringLiteral("Tc");
+    case DTdt:
+        return QStringLiteral("dT / dt");
+    case Tb:
+        return QStringLiteral("Tb");
+    case Fan:
+        return m_chinese ? QStringLiteral("风扇") : QStringLiteral("fan");
+    case Pump:
+        return m_chinese ? QStringLiteral("真空泵") : QStringLiteral("pump");
+    case TopHeater:
+        return m_chinese ? QStringLiteral("顶部加热器") : QStringLiteral("Top Heater");
+    case BottomHeater:
+        return m_chinese ? QStringLiteral("底部加热器") : QStringLiteral("Bottom Heater");
+    default:
+        return QVariant();
     }
 }
 
@@ -91,16 +99,26 @@ QString ProcessValuesModel::cellText(const RecordSample& s, int row, int column)
 {
     const auto onOff = [](uint8_t flag) { return flag ? QStringLiteral("ON") : QStringLiteral("OFF"); };
     switch (column) {
-    case No: return QString::number(row + 1);
-    case Time: return QString::number(double(s.time), 'f', 1);
-    case Tc: return shortest(s.tc);
-    case DTdt: return shortest(s.dT);
-    case Tb: return shortest(s.tb);
-    case Fan: return onOff(s.fan);
-    case Pump: return onOff(s.pump);
-    case TopHeater: return onOff(s.topHeater);
-    case BottomHeater: return onOff(s.bottomHeater);
-    default: return QString();
+    case No:
+        return QString::number(row + 1);
+    case Time:
+        return QString::number(double(s.time), 'f', 1);
+    case Tc:
+        return shortest(s.tc);
+    case DTdt:
+        return shortest(s.dT);
+    case Tb:
+        return shortest(s.tb);
+    case Fan:
+        return onOff(s.fan);
+    case Pump:
+        return onOff(s.pump);
+    case TopHeater:
+        return onOff(s.topHeater);
+    case BottomHeater:
+        return onOff(s.bottomHeater);
+    default:
+        return QString();
     }
 }
 

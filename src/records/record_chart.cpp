@@ -205,8 +205,8 @@ const Band kBands[] = {
 };
 constexpr int kBandHeight = 6;
 
-void drawSamples(QPainter& p, const Recording& record, double interval, int scale, double S,
-                 const ChartStyle& style, Segments segments)
+void drawSamples(QPainter& p, const Recording& record, double interval, int scale, double S, const ChartStyle& style,
+                 Segments segments)
 {
     const QList<RecordSample>& s = record.samples;
     const int n = s.size();
@@ -370,9 +370,9 @@ void placeCursor(Cursor& cursor, const QSize& surface, const Recording& record, 
     if (surface.isEmpty())
         return;
     const double sx = double(Width) / surface.width();
-    cursor.x = std::clamp(cursor.mouseX, cursorLeftLimit(surface.width()),
-                          std::max(cursorLeftLimit(surface.width()),
-                                   cursorRightLimit(surface.width(), record, interval, timeScale)));
+    cursor.x = std::clamp(
+        cursor.mouseX, cursorLeftLimit(surface.width()),
+        std::max(cursorLeftLimit(surface.width()), cursorRightLimit(surface.width(), record, interval, timeScale)));
     const int p = timeScale > 0 ? timeScale : 1;
     cursor.time = roundCoordinate((cursor.x * sx - LeftX) / p);
     const int j = interval > 0 ? roundCoordinate(cursor.time / double(interval)) : 0;

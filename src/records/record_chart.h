@@ -58,9 +58,8 @@ void placeCursor(Cursor& cursor, const QSize& surface, const Recording& record, 
 // shows. The stretch is computed in columns of fixed place on the surface, so a pixel comes
 // out the same whichever part is painted; paint onto a surface or an image of your own,
 // not through a window's clip, which would cut the columns elsewhere.
-void PresentChart(QPainter& painter, const QSize& surface, const QImage& chart, const Recording& record,
-                  float interval, int timeScale, Cursor& cursor, const ChartStyle& style,
-                  const QRect& exposed = QRect());
+void PresentChart(QPainter& painter, const QSize& surface, const QImage& chart, const Recording& record, float interval,
+                  int timeScale, Cursor& cursor, const ChartStyle& style, const QRect& exposed = QRect());
 // The part of the surface PresentChart paints for `exposed` (all of it when empty): the
 // exposed part widened to whole columns.
 QRect presentedArea(const QRect& exposed, const QSize& surface);

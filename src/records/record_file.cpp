@@ -13,17 +13,24 @@ namespace {
 
 constexpr int kMaxCount = 0xFFFF;
 // The largest file a record can make; nothing beyond it is read.
-constexpr qint64 kMaxFileSize = RecordHeader::Size + 4
-    + qint64(kMaxCount) * (RecordSample::FileSize + AnalysisDot::FileSize);
+constexpr qint64 kMaxFileSize =
+    RecordHeader::Size + 4 + qint64(kMaxCount) * (RecordSample::FileSize + AnalysisDot::FileSize);
 
 HeaderVariant variantOf(const QByteArray& bytes)
 {
     const auto starts = [&](const char* prefix, int n) {
         return bytes.size() >= n && std::memcmp(bytes.constData(), prefix, static_cast<size_t>(n)) == 0;
     };
-    if (starts("\x03" "2.1", 4) || starts("\x04" "2.14", 5))
+    if (starts("\x03"
+               "2.1",
+               4)
+        || starts("\x04"
+                  "2.14",
+                  5))
         return HeaderVariant::Current;
-    if (starts("\x03" "2.0", 4))
+    if (starts("\x03"
+               "2.0",
+               4))
         return HeaderVariant::Version20;
     return HeaderVariant::Unversioned;
 }
@@ -31,9 +38,12 @@ HeaderVariant variantOf(const QByteArray& bytes)
 int headerSizeOf(HeaderVariant v)
 {
     switch (v) {
-    case HeaderVariant::Current: return RecordHeader::Size;
-    case HeaderVariant::Version20: return 4 + RecordHeader::BodySize;
-    case HeaderVariant::Unversioned: return RecordHeader::BodySize;
+    case HeaderVariant::Current:
+        return RecordHeader::Size;
+    case HeaderVariant::Version20:
+        return 4 + RecordHeader::BodySize;
+    case HeaderVariant::Unversioned:
+        return RecordHeader::BodySize;
     }
     return RecordHeader::Size;
 }
@@ -96,9 +106,15 @@ bool decode(const QByteArray& bytes, Recording& record, HeaderVariant* variantOu
         dots.append(AnalysisDot::read(base + at));
 
     switch (variant) {
-    case HeaderVariant::Current: record.header = RecordHeader::read(base); break;
-    case HeaderVariant::Version20: record.header = RecordHeader::readBody(base + 4); break;
-    case HeaderVariant::Unversioned: record.header = RecordHeader::readBody(base); break;
+    case HeaderVariant::Current:
+        record.header = RecordHeader::read(base);
+        break;
+    case HeaderVariant::Version20:
+        record.header = RecordHeader::readBody(base + 4);
+        break;
+    case HeaderVariant::Unversioned:
+        record.header = RecordHeader::readBody(base);
+        break;
     }
     record.samples = std::move(samples);
     record.dots = std::move(dots);
@@ -139,9 +155,15 @@ bool salvage(const QByteArray& bytes, Recording& record, Salvage* info)
         }
     }
     switch (variant) {
-    case HeaderVariant::Current: record.header = RecordHeader::read(base); break;
-    case HeaderVariant::Version20: record.header = RecordHeader::readBody(base + 4); break;
-    case HeaderVariant::Unversioned: record.header = RecordHeader::readBody(base); break;
+    case HeaderVariant::Current:
+        record.header = RecordHeader::read(base);
+        break;
+    case HeaderVariant::Version20:
+        record.header = RecordHeader::readBody(base + 4);
+        break;
+    case HeaderVariant::Unversioned:
+        record.header = RecordHeader::readBody(base);
+        break;
     }
     record.samples = std::move(samples);
     record.dots = std::move(dots);

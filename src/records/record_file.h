@@ -22,8 +22,8 @@ bool decode(const QByteArray& bytes, Recording& record, HeaderVariant* variant =
 // What could be taken from a file cut short (a full disk, a USB stick pulled out).
 struct Salvage
 {
-    int samplesPromised = -1;  // the file's sample count; -1 when the count itself is cut
-    int samplesRead = 0;       // whole samples read
+    int samplesPromised = -1; // the file's sample count; -1 when the count itself is cut
+    int samplesRead = 0;      // whole samples read
     int dotsPromised = -1;
     int dotsRead = 0;
 };

@@ -148,23 +148,39 @@ RecordHeader RecordHeader::readBody(const uint8_t* body)
 
 void RecordHeader::setOperatorInputs(const OperatorInputs& inputs)
 {
-    for (OperatorField f : {OperatorField::Operator, OperatorField::Board, OperatorField::Component,
-                            OperatorField::Headline, OperatorField::ProfileType, OperatorField::Orientation,
-                            OperatorField::ShutterX, OperatorField::ShutterY})
+    for (OperatorField f :
+         {OperatorField::Operator, OperatorField::Board, OperatorField::Component, OperatorField::Headline,
+          OperatorField::ProfileType, OperatorField::Orientation, OperatorField::ShutterX, OperatorField::ShutterY})
         applyOperatorField(f, inputs);
 }
 
 void RecordHeader::applyOperatorField(OperatorField field, const OperatorInputs& in)
 {
     switch (field) {
-    case OperatorField::Operator: operatorName = cut(in.operatorName, NameCapacity); break;
-    case OperatorField::Board: boardName = cut(in.boardName, NameCapacity); break;
-    case OperatorField::Component: componentName = cut(in.componentName, NameCapacity); break;
-    case OperatorField::Headline: headline = cut(in.headline, HeadlineCapacity); break;
-    case OperatorField::ProfileType: desoldering = in.profileTypeIndex == 1 ? 1 : 0; break;
-    case OperatorField::Orientation: Orientation = static_cast<uint8_t>(in.orientation); break;
-    case OperatorField::ShutterX: ShutterX = static_cast<uint8_t>(in.shutterX); break;
-    case OperatorField::ShutterY: ShutterY = static_cast<uint8_t>(in.shutterY); break;
+    case OperatorField::Operator:
+        operatorName = cut(in.operatorName, NameCapacity);
+        break;
+    case OperatorField::Board:
+        boardName = cut(in.boardName, NameCapacity);
+        break;
+    case OperatorField::Component:
+        componentName = cut(in.componentName, NameCapacity);
+        break;
+    case OperatorField::Headline:
+        headline = cut(in.headline, HeadlineCapacity);
+        break;
+    case OperatorField::ProfileType:
+        desoldering = in.profileTypeIndex == 1 ? 1 : 0;
+        break;
+    case OperatorField::Orientation:
+        Orientation = static_cast<uint8_t>(in.orientation);
+        break;
+    case OperatorField::ShutterX:
+        ShutterX = static_cast<uint8_t>(in.shutterX);
+        break;
+    case OperatorField::ShutterY:
+        ShutterY = static_cast<uint8_t>(in.shutterY);
+        break;
     }
 }
 

@@ -18,8 +18,8 @@
 
 namespace {
 
-constexpr int kEntryHead = 3;   // kind, u16 payload length
-constexpr int kEntryTail = 4;   // u32 CRC-32
+constexpr int kEntryHead = 3; // kind, u16 payload length
+constexpr int kEntryTail = 4; // u32 CRC-32
 constexpr int kSamplePayload = 4 + RecordSample::FileSize;
 // Far beyond the largest journal a recording makes (65535 samples); nothing more is read.
 constexpr qint64 kMaxJournalSize = 64 * 1024 * 1024;
@@ -80,11 +80,7 @@ QByteArray dotsPayload(const QList<AnalysisDot>& dots)
 class RecordJournal::Syncer
 {
 public:
-    explicit Syncer(int fd)
-        : m_fd(fd)
-        , m_thread([this] { run(); })
-    {
-    }
+    explicit Syncer(int fd) : m_fd(fd), m_thread([this] { run(); }) {}
     ~Syncer()
     {
         {
@@ -146,8 +142,8 @@ bool RecordJournal::start(const QString& folder, const Recording& record, QStrin
             *error = QStringLiteral("Cannot make the folder %1").arg(QDir::toNativeSeparators(folder));
         return false;
     }
-    const QString stem = QStringLiteral("record-")
-        + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
+    const QString stem =
+        QStringLiteral("record-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
     auto file = std::make_unique<QFile>();
     for (int n = 0; n < 100; ++n) {
         // The counter keeps names of the same millisecond in the order they were made.
@@ -250,7 +246,8 @@ bool RecordJournal::decode(const QByteArray& bytes, Contents& contents)
         const uint8_t kind = base[at];
         const qsizetype length = LeBytes::readU16(base + at + 1);
         if (size - at < kEntryHead + length + kEntryTail
-            || LeBytes::readU32(base + at + kEntryHead + length) != crc32(bytes.constData() + at, kEntryHead + length)) {
+            || LeBytes::readU32(base + at + kEntryHead + length)
+                   != crc32(bytes.constData() + at, kEntryHead + length)) {
             contents.torn = true;
             break;
         }

@@ -44,8 +44,8 @@ public:
     struct Contents
     {
         Recording record;
-        int entries = 0;     // entries read
-        bool torn = false;   // bytes after the last good entry were dropped
+        int entries = 0;   // entries read
+        bool torn = false; // bytes after the last good entry were dropped
     };
     // The record the journal's bytes describe, up to the first incomplete or damaged entry.
     // False when the bytes are no journal at all (no magic, no header entry).

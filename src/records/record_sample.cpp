@@ -39,7 +39,6 @@ RecordSample RecordSample::read(const uint8_t* in)
 bool RecordSample::operator==(const RecordSample& o) const
 {
     return time == o.time && tc == o.tc && tb == o.tb && dT == o.dT && fan == o.fan && pump == o.pump
-        && bottomHeater == o.bottomHeater && topHeater == o.topHeater && fanInside == o.fanInside
-        && fanOutside == o.fanOutside && topHeaterUp == o.topHeaterUp && topHeaterDown == o.topHeaterDown;
+           && bottomHeater == o.bottomHeater && topHeater == o.topHeater && fanInside == o.fanInside
+           && fanOutside == o.fanOutside && topHeaterUp == o.topHeaterUp && topHeaterDown == o.topHeaterDown;
 }
-

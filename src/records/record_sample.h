@@ -10,7 +10,7 @@ struct RecordSample
     float time = 0; // index times the sampling interval, not a measured time
     float tc = 0;
     float tb = 0;
-    float dT = 0;   // tc minus the previous sample's tc
+    float dT = 0; // tc minus the previous sample's tc
     uint8_t fan = 0;
     uint8_t pump = 0;
     uint8_t bottomHeater = 0;

@@ -24,9 +24,9 @@ public:
     QList<RecordSample> samples;
     QList<AnalysisDot> dots;
     QString fileName;
-    bool isNewRecord = false;  // made by New; only such a record can receive samples
+    bool isNewRecord = false; // made by New; only such a record can receive samples
     bool savedOrLoaded = false;
-    bool inStep = false;       // the last status frame used was in step code 0x2D
+    bool inStep = false; // the last status frame used was in step code 0x2D
 
     // Record switched on: earlier samples go, the dots stay.
     void startRecording(const StationStatus& status, float samplingInterval);

@@ -150,7 +150,8 @@ bool ReportEngine::writePdf(QTextDocument& report, const QString& path, QString*
     {
         QPdfWriter pdf(&buffer);
         pdf.setResolution(300);
-        pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, pageMargins(), QPageLayout::Millimeter));
+        pdf.setPageLayout(
+            QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, pageMargins(), QPageLayout::Millimeter));
         pdf.setCreator(QStringLiteral("Tamsel"));
         painted = paint(report, pdf);
     }

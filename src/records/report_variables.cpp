@@ -42,8 +42,7 @@ Answer shutter(uint8_t index)
 }
 
 // Dot k (1 to 4) by ascending time: its value, or an empty text when the record has fewer.
-template <typename Field>
-Answer dot(const ReportSource& s, int k, Field field)
+template <typename Field> Answer dot(const ReportSource& s, int k, Field field)
 {
     const QList<AnalysisDot> dots = reportDots(s.record);
     if (k > dots.size())
@@ -78,11 +77,13 @@ struct Variable
 const Variable kVariables[] = {
     {"getheadline", [](const ReportSource& s) -> Answer { return text(s.record.header.headline); }},
     {"p1", [](const ReportSource& s) -> Answer { return QVariant(OleDate::toDateTime(s.record.header.recordDate)); }},
-    {"p2", [](const ReportSource& s) -> Answer { return QVariant(typeText(s.record.header.desoldering == 1, language(s))); }},
+    {"p2",
+     [](const ReportSource& s) -> Answer { return QVariant(typeText(s.record.header.desoldering == 1, language(s))); }},
     {"p3", [](const ReportSource& s) -> Answer { return text(s.record.header.operatorName); }},
     {"p4", [](const ReportSource& s) -> Answer { return text(s.record.header.boardName); }},
     {"p5", [](const ReportSource& s) -> Answer { return text(s.record.header.componentName); }},
-    {"u2", [](const ReportSource& s) -> Answer {
+    {"u2",
+     [](const ReportSource& s) -> Answer {
          if (s.record.header.Orientation > 3)
              return std::nullopt;
          return QVariant(orientationText(s.record.header.Orientation, language(s)));
@@ -98,7 +99,8 @@ const Variable kVariables[] = {
     {"pp7", [](const ReportSource& s) -> Answer { return number(s.record.header.S2); }},
     {"pp8", [](const ReportSource& s) -> Answer { return number(s.record.header.T3); }},
     {"pp9", [](const ReportSource& s) -> Answer { return number(s.record.header.S3); }},
-    {"pp10", [](const ReportSource& s) -> Answer { return QVariant(sensorText(s.record.header.sensorIR == 1, language(s))); }},
+    {"pp10",
+     [](const ReportSource& s) -> Answer { return QVariant(sensorText(s.record.header.sensorIR == 1, language(s))); }},
     {"c1", [](const ReportSource& s) { return dot(s, 1, dotTime); }},
     {"c2", [](const ReportSource& s) { return dot(s, 2, dotTime); }},
     {"c3", [](const ReportSource& s) { return dot(s, 3, dotTime); }},
@@ -174,6 +176,7 @@ QString reportText(const QVariant& value)
 QList<AnalysisDot> reportDots(const Recording& record)
 {
     QList<AnalysisDot> dots = record.dots;
-    std::stable_sort(dots.begin(), dots.end(), [](const AnalysisDot& a, const AnalysisDot& b) { return a.time < b.time; });
+    std::stable_sort(dots.begin(), dots.end(),
+                     [](const AnalysisDot& a, const AnalysisDot& b) { return a.time < b.time; });
     return dots;
 }

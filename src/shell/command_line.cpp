@@ -23,12 +23,11 @@ CommandLine CommandLine::parse(const QStringList& arguments)
 
 QString CommandLine::usage()
 {
-    return QStringLiteral(
-        "Usage: Tamsel [FILE.sld ...]\n"
-        "Operates an infrared rework station over a serial line and opens the record files\n"
-        "given, each in a record window. When Tamsel already runs for this account, the files\n"
-        "are handed to it.\n"
-        "\n"
-        "  -h, --help     show this help and end\n"
-        "  -v, --version  show the version and end\n");
+    return QStringLiteral("Usage: Tamsel [FILE.sld ...]\n"
+                          "Operates an infrared rework station over a serial line and opens the record files\n"
+                          "given, each in a record window. When Tamsel already runs for this account, the files\n"
+                          "are handed to it.\n"
+                          "\n"
+                          "  -h, --help     show this help and end\n"
+                          "  -v, --version  show the version and end\n");
 }

@@ -84,11 +84,11 @@ struct Line
 {
     enum Kind { Other, Section, Key };
     Kind kind = Other;
-    qsizetype start = 0;       // first byte of the line
-    qsizetype contentEnd = 0;  // first line-break byte (or the end of the data)
-    qsizetype end = 0;         // first byte of the next line
-    QByteArray name;           // section or key name, trimmed
-    qsizetype valueStart = 0;  // key lines: first byte of the value, after '=' and blanks
+    qsizetype start = 0;      // first byte of the line
+    qsizetype contentEnd = 0; // first line-break byte (or the end of the data)
+    qsizetype end = 0;        // first byte of the next line
+    QByteArray name;          // section or key name, trimmed
+    qsizetype valueStart = 0; // key lines: first byte of the value, after '=' and blanks
 };
 
 std::vector<Line> scanLines(const QByteArray& data)
@@ -149,8 +149,7 @@ std::vector<Line> scanLines(const QByteArray& data)
 }
 
 // The file with `key` of `section` set to `value`, everything else untouched.
-QByteArray withValue(const QByteArray& data, const QByteArray& section, const QByteArray& key,
-                     const QByteArray& value)
+QByteArray withValue(const QByteArray& data, const QByteArray& section, const QByteArray& key, const QByteArray& value)
 {
     QByteArray newline = Platform::newline();
     if (data.contains("\r\n"))
@@ -161,7 +160,7 @@ QByteArray withValue(const QByteArray& data, const QByteArray& section, const QB
     const std::vector<Line> lines = scanLines(data);
     bool inSection = false;
     const Line* firstHeader = nullptr;
-    const Line* insertAfter = nullptr;  // last key line of the first matching section
+    const Line* insertAfter = nullptr; // last key line of the first matching section
     bool inFirst = false;
     for (const Line& line : lines) {
         if (line.kind == Line::Section) {
@@ -187,7 +186,7 @@ QByteArray withValue(const QByteArray& data, const QByteArray& section, const QB
     const QByteArray entry = key + '=' + value;
     QByteArray out = data;
     if (insertAfter) {
-        if (insertAfter->end == insertAfter->contentEnd)  // last line, without a line break
+        if (insertAfter->end == insertAfter->contentEnd) // last line, without a line break
             out.insert(insertAfter->end, newline + entry);
         else
             out.insert(insertAfter->end, entry + newline);
@@ -287,9 +286,7 @@ QString tr(const char* text)
 
 } // namespace
 
-IniFile::IniFile(const QString& path)
-    : m_path(path)
-    , m_parsed(std::make_unique<Parsed>())
+IniFile::IniFile(const QString& path) : m_path(path), m_parsed(std::make_unique<Parsed>())
 {
     QFile file(m_path);
     if (file.open(QIODevice::ReadOnly))

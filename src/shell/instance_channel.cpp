@@ -15,14 +15,13 @@ constexpr int MaxMessage = 1 << 20;
 
 } // namespace
 
-InstanceChannel::InstanceChannel(const QString& programDir, QObject* parent)
-    : QObject(parent)
+InstanceChannel::InstanceChannel(const QString& programDir, QObject* parent) : QObject(parent)
 {
     // The account (its home) and the program directory make the name: another operator's
     // Tamsel, or a second program folder, is not this one.
     const QByteArray key = QDir::homePath().toUtf8() + '\n' + QDir::cleanPath(programDir).toUtf8();
     m_name = QStringLiteral("tamsel-")
-        + QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex().left(24));
+             + QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex().left(24));
     // The account's own runtime folder where there is one: nobody else can put a socket
     // of that name there first.
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");

@@ -10,8 +10,8 @@ namespace OptionSettings {
 
 QStringList samplingIntervalItems()
 {
-    return {QStringLiteral("0.5"), QStringLiteral("1"),   QStringLiteral("1.5"), QStringLiteral("2"),
-            QStringLiteral("2.5"), QStringLiteral("3"),   QStringLiteral("3.5"), QStringLiteral("4"),
+    return {QStringLiteral("0.5"), QStringLiteral("1"), QStringLiteral("1.5"), QStringLiteral("2"),
+            QStringLiteral("2.5"), QStringLiteral("3"), QStringLiteral("3.5"), QStringLiteral("4"),
             QStringLiteral("4.5"), QStringLiteral("5")};
 }
 
@@ -53,7 +53,7 @@ QString savePathToStore(const QString& text)
 bool write(Settings& settings, bool changePcbMode, const QString& intervalText, const QString& savePathText)
 {
     return settings.setChangePcbMode(changePcbMode) && settings.setIntrals(intervalText)
-        && settings.setSavePath(savePathToStore(savePathText));
+           && settings.setSavePath(savePathToStore(savePathText));
 }
 
 } // namespace OptionSettings

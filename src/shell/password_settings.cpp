@@ -6,15 +6,9 @@ namespace {
 const QString kSection = QStringLiteral("IRPaswd");
 } // namespace
 
-PasswordSettings::PasswordSettings()
-    : m_file(ProgramPaths::passwordFile())
-{
-}
+PasswordSettings::PasswordSettings() : m_file(ProgramPaths::passwordFile()) {}
 
-PasswordSettings::PasswordSettings(const QString& iniPath)
-    : m_file(iniPath)
-{
-}
+PasswordSettings::PasswordSettings(const QString& iniPath) : m_file(iniPath) {}
 
 QString PasswordSettings::login() const
 {

@@ -17,7 +17,7 @@
 class PasswordSettings
 {
 public:
-    PasswordSettings();                              // ProgramPaths::passwordFile()
+    PasswordSettings(); // ProgramPaths::passwordFile()
     explicit PasswordSettings(const QString& iniPath);
 
     IniFile& file() { return m_file; }

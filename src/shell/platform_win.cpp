@@ -23,9 +23,7 @@ QString legacySystemDirectory()
     return QString();
 }
 
-void shareNewFilesWithGroup()
-{
-}
+void shareNewFilesWithGroup() {}
 
 int systemDefaultLanguageId()
 {

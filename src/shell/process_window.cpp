@@ -13,9 +13,12 @@ std::optional<double> limitInFahrenheit(std::optional<double> v, FigureKind kind
     if (!v)
         return v;
     switch (kind) {
-    case FigureKind::Temperature: return celsiusToFahrenheit(*v);
-    case FigureKind::TemperatureDifference: return *v * 9.0 / 5.0;
-    case FigureKind::Time: break;
+    case FigureKind::Temperature:
+        return celsiusToFahrenheit(*v);
+    case FigureKind::TemperatureDifference:
+        return *v * 9.0 / 5.0;
+    case FigureKind::Time:
+        break;
     }
     return v;
 }
@@ -51,13 +54,16 @@ double celsiusToFahrenheit(double celsius)
 FigureKind figureKind(ProcessFigure figure)
 {
     switch (figure) {
-    case ProcessFigure::Peak: return FigureKind::Temperature;
+    case ProcessFigure::Peak:
+        return FigureKind::Temperature;
     case ProcessFigure::HeatingRate:
     case ProcessFigure::CoolingRate:
-    case ProcessFigure::Difference: return FigureKind::TemperatureDifference;
+    case ProcessFigure::Difference:
+        return FigureKind::TemperatureDifference;
     case ProcessFigure::TimeToPeak:
     case ProcessFigure::TimeAboveLiquidus:
-    case ProcessFigure::SoakTime: return FigureKind::Time;
+    case ProcessFigure::SoakTime:
+        return FigureKind::Time;
     }
     return FigureKind::Time;
 }
@@ -76,13 +82,20 @@ std::array<FigureLimit, ProcessFigureCount> ProcessWindow::defaultLimits()
 QString ProcessWindow::keyStem(ProcessFigure f)
 {
     switch (f) {
-    case ProcessFigure::Peak: return QStringLiteral("Peak");
-    case ProcessFigure::TimeToPeak: return QStringLiteral("TimeToPeak");
-    case ProcessFigure::TimeAboveLiquidus: return QStringLiteral("TimeAboveLiquidus");
-    case ProcessFigure::HeatingRate: return QStringLiteral("HeatingRate");
-    case ProcessFigure::CoolingRate: return QStringLiteral("CoolingRate");
-    case ProcessFigure::SoakTime: return QStringLiteral("SoakTime");
-    case ProcessFigure::Difference: return QStringLiteral("Difference");
+    case ProcessFigure::Peak:
+        return QStringLiteral("Peak");
+    case ProcessFigure::TimeToPeak:
+        return QStringLiteral("TimeToPeak");
+    case ProcessFigure::TimeAboveLiquidus:
+        return QStringLiteral("TimeAboveLiquidus");
+    case ProcessFigure::HeatingRate:
+        return QStringLiteral("HeatingRate");
+    case ProcessFigure::CoolingRate:
+        return QStringLiteral("CoolingRate");
+    case ProcessFigure::SoakTime:
+        return QStringLiteral("SoakTime");
+    case ProcessFigure::Difference:
+        return QStringLiteral("Difference");
     }
     return QString();
 }

@@ -19,9 +19,8 @@ enum class ProcessFigure {
 };
 constexpr int ProcessFigureCount = 7;
 constexpr std::array<ProcessFigure, ProcessFigureCount> kProcessFigures = {
-    ProcessFigure::Peak,        ProcessFigure::TimeToPeak,  ProcessFigure::TimeAboveLiquidus,
-    ProcessFigure::HeatingRate, ProcessFigure::CoolingRate, ProcessFigure::SoakTime,
-    ProcessFigure::Difference,
+    ProcessFigure::Peak,        ProcessFigure::TimeToPeak, ProcessFigure::TimeAboveLiquidus, ProcessFigure::HeatingRate,
+    ProcessFigure::CoolingRate, ProcessFigure::SoakTime,   ProcessFigure::Difference,
 };
 
 // What a figure measures, which decides how a limit in Celsius becomes one in Fahrenheit.

@@ -14,7 +14,7 @@ bool isInstalled(const QString& executableDir)
 {
     const QDir dir(executableDir);
     return dir.dirName() == QLatin1String("bin") && QFileInfo(dir.filePath(QStringLiteral("../share/tamsel"))).isDir()
-        && !Platform::sharedProgramDirectory().isEmpty();
+           && !Platform::sharedProgramDirectory().isEmpty();
 }
 
 QString programDir(const QString& executableDir)

@@ -15,16 +15,13 @@ QString join(const QString& dir, const QString& name)
 
 } // namespace
 
-ProgramPaths::ProgramPaths()
-    : ProgramPaths(QCoreApplication::applicationDirPath())
-{
-}
+ProgramPaths::ProgramPaths() : ProgramPaths(QCoreApplication::applicationDirPath()) {}
 
 ProgramPaths::ProgramPaths(const QString& programDir)
 {
     // cleanPath drops a final separator, so "dir" and "dir/" give the same paths.
-    m_programDir = QDir::toNativeSeparators(
-        QDir::cleanPath(QDir(QDir::fromNativeSeparators(programDir)).absolutePath()));
+    m_programDir =
+        QDir::toNativeSeparators(QDir::cleanPath(QDir(QDir::fromNativeSeparators(programDir)).absolutePath()));
 }
 
 QString ProgramPaths::dataDir() const

@@ -38,12 +38,11 @@ void ProgramSettings::readStartSettings(const Settings& settings, int languageId
     savePath = settings.savePath();
 }
 
-bool ProgramSettings::writeAtShutdown(Settings& settings, Language checkedLanguage,
-                                      LineWidth checkedLineWidth, bool quickUpdateChecked) const
+bool ProgramSettings::writeAtShutdown(Settings& settings, Language checkedLanguage, LineWidth checkedLineWidth,
+                                      bool quickUpdateChecked) const
 {
     return settings.setLanguage(languageSettingValue(checkedLanguage))
-        && settings.setLineWidth(lineWidthSettingValue(checkedLineWidth))
-        && settings.setQuickUpdate(quickUpdateChecked)
-        && settings.setCurrentLc(currentLc)
-        && settings.setUserCode(userCode);
+           && settings.setLineWidth(lineWidthSettingValue(checkedLineWidth))
+           && settings.setQuickUpdate(quickUpdateChecked) && settings.setCurrentLc(currentLc)
+           && settings.setUserCode(userCode);
 }

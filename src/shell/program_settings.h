@@ -21,15 +21,15 @@ int lineWidthSettingValue(LineWidth checked);
 // the program consults. Defaults are those of an absent settings file.
 struct ProgramSettings
 {
-    float samplingInterval = 1.0f;          // intrals, seconds
-    bool changePcbMode = false;             // ChangePCBMode: log in when the profile changes
-    QString savePath;                       // savePath
-    qint32 currentLc = -1;                  // CurrentLc: row of the station's current profile
-    QString userCode;                       // User_Code: employee number of the last login
-    QString celsiusText = UnitTexts().celsius;          // sheshi
-    QString fahrenheitText = UnitTexts().fahrenheit;    // huashi
-    std::optional<LineWidth> lineWidth = LineWidth::Small;  // LineWidth as read at start
-    bool quickUpdate = false;               // QuickUpdate as read at start
+    float samplingInterval = 1.0f;                         // intrals, seconds
+    bool changePcbMode = false;                            // ChangePCBMode: log in when the profile changes
+    QString savePath;                                      // savePath
+    qint32 currentLc = -1;                                 // CurrentLc: row of the station's current profile
+    QString userCode;                                      // User_Code: employee number of the last login
+    QString celsiusText = UnitTexts().celsius;             // sheshi
+    QString fahrenheitText = UnitTexts().fahrenheit;       // huashi
+    std::optional<LineWidth> lineWidth = LineWidth::Small; // LineWidth as read at start
+    bool quickUpdate = false;                              // QuickUpdate as read at start
 
     // What ReopenPort re-reads every time: intrals and ChangePCBMode.
     void readLinkSettings(const Settings& settings);
@@ -41,6 +41,6 @@ struct ProgramSettings
 
     // Shutdown, in this order: language, LineWidth, QuickUpdate, CurrentLc, User_Code. Stops
     // at the first failed write and returns false (the settings' errorString() tells why).
-    [[nodiscard]] bool writeAtShutdown(Settings& settings, Language checkedLanguage,
-                                       LineWidth checkedLineWidth, bool quickUpdateChecked) const;
+    [[nodiscard]] bool writeAtShutdown(Settings& settings, Language checkedLanguage, LineWidth checkedLineWidth,
+                                       bool quickUpdateChecked) const;
 };

@@ -23,7 +23,8 @@ QStringList removeSaveLeftovers(const QString& dir, const QStringList& fileNames
     options |= QRegularExpression::CaseInsensitiveOption;
 #endif
     const QRegularExpression leftover(
-        QRegularExpression::anchoredPattern(QStringLiteral("(?:%1)\\.[A-Za-z0-9]{6}").arg(escaped.join(u'|'))), options);
+        QRegularExpression::anchoredPattern(QStringLiteral("(?:%1)\\.[A-Za-z0-9]{6}").arg(escaped.join(u'|'))),
+        options);
     const QFileInfoList entries = d.entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QFileInfo& fi : entries) {
         if (fi.isSymLink() || !leftover.match(fi.fileName()).hasMatch())
@@ -37,13 +38,12 @@ QStringList removeSaveLeftovers(const QString& dir, const QStringList& fileNames
 QStringList removeProgramSaveLeftovers(const ProgramPaths& paths, const QString& savePath)
 {
     QStringList removed;
-    removed << removeSaveLeftovers(paths.dataDir(),
-                                   { QStringLiteral("model.irl"), QStringLiteral("stru.ssf"),
-                                     QStringLiteral("CommConfig.ini"), QStringLiteral("OpRec.dat") });
-    removed << removeSaveLeftovers(paths.paramBakDir(), { QStringLiteral("model.irl") });
-    removed << removeSaveLeftovers(paths.programDir(), { QStringLiteral("UserList.dat") });
-    removed << removeSaveLeftovers(ProgramPaths::systemDir(), { QStringLiteral("IRpaswd.ini") });
+    removed << removeSaveLeftovers(paths.dataDir(), {QStringLiteral("model.irl"), QStringLiteral("stru.ssf"),
+                                                     QStringLiteral("CommConfig.ini"), QStringLiteral("OpRec.dat")});
+    removed << removeSaveLeftovers(paths.paramBakDir(), {QStringLiteral("model.irl")});
+    removed << removeSaveLeftovers(paths.programDir(), {QStringLiteral("UserList.dat")});
+    removed << removeSaveLeftovers(ProgramPaths::systemDir(), {QStringLiteral("IRpaswd.ini")});
     if (!savePath.isEmpty() && QFileInfo(savePath).isDir())
-        removed << removeSaveLeftovers(savePath, { QStringLiteral("model.irl") });
+        removed << removeSaveLeftovers(savePath, {QStringLiteral("model.irl")});
     return removed;
 }

@@ -14,15 +14,9 @@ double usableSamplingInterval(double seconds)
     return seconds >= MinSamplingInterval ? seconds : MinSamplingInterval;
 }
 
-Settings::Settings(const ProgramPaths& paths)
-    : m_file(paths.settingsFile())
-{
-}
+Settings::Settings(const ProgramPaths& paths) : m_file(paths.settingsFile()) {}
 
-Settings::Settings(const QString& iniPath)
-    : m_file(iniPath)
-{
-}
+Settings::Settings(const QString& iniPath) : m_file(iniPath) {}
 
 int Settings::commPort() const
 {

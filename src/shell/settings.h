@@ -55,9 +55,9 @@ public:
     [[nodiscard]] bool setCommPort(int index);
     int bautrate() const;
     [[nodiscard]] bool setBautrate(int index);
-    static int baudRateFor(int bautrate);               // 0 -> 9600, anything else -> 19200
-    static QString portName(int commPort);              // "COM" + (commPort + 1)
-    QString portDevice(int commPort) const;             // what QSerialPort opens for that port
+    static int baudRateFor(int bautrate);   // 0 -> 9600, anything else -> 19200
+    static QString portName(int commPort);  // "COM" + (commPort + 1)
+    QString portDevice(int commPort) const; // what QSerialPort opens for that port
 
     int language() const;
     [[nodiscard]] bool setLanguage(int value);

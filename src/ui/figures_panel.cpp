@@ -59,7 +59,8 @@ FiguresPanel::FiguresPanel(RecordWindows& windows, QMdiArea* mdiArea, const QStr
     for (int r = 0; r < RowCount; ++r)
         for (int c = 0; c < ColumnCount; ++c) {
             auto* item = new QTableWidgetItem;
-            item->setTextAlignment(c == FigureColumn ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignRight | Qt::AlignVCenter);
+            item->setTextAlignment(c == FigureColumn ? Qt::AlignLeft | Qt::AlignVCenter
+                                                     : Qt::AlignRight | Qt::AlignVCenter);
             m_table->setItem(r, c, item);
         }
 
@@ -95,13 +96,20 @@ void FiguresPanel::addToTabs(QTabWidget* tabs)
 QString FiguresPanel::figureName(ProcessFigure figure)
 {
     switch (figure) {
-    case ProcessFigure::Peak: return tr("Peak");
-    case ProcessFigure::TimeToPeak: return tr("Time to peak");
-    case ProcessFigure::TimeAboveLiquidus: return tr("Time above liquidus");
-    case ProcessFigure::HeatingRate: return tr("Largest heating rate");
-    case ProcessFigure::CoolingRate: return tr("Largest cooling rate");
-    case ProcessFigure::SoakTime: return tr("Time in soak band");
-    case ProcessFigure::Difference: return tr("Largest Tc-Tb difference");
+    case ProcessFigure::Peak:
+        return tr("Peak");
+    case ProcessFigure::TimeToPeak:
+        return tr("Time to peak");
+    case ProcessFigure::TimeAboveLiquidus:
+        return tr("Time above liquidus");
+    case ProcessFigure::HeatingRate:
+        return tr("Largest heating rate");
+    case ProcessFigure::CoolingRate:
+        return tr("Largest cooling rate");
+    case ProcessFigure::SoakTime:
+        return tr("Time in soak band");
+    case ProcessFigure::Difference:
+        return tr("Largest Tc-Tb difference");
     }
     return QString();
 }
@@ -162,12 +170,18 @@ void FiguresPanel::showFigures(const Recording* record)
     const QString unit = m_windows ? m_windows->chartStyle().unitText(f.celsius) : QString();
 
     switch (j.verdict) {
-    case Verdict::Pass: m_verdict->setText(tr("Verdict: %1").arg(tr("Pass"))); break;
-    case Verdict::Fail: m_verdict->setText(tr("Verdict: %1").arg(tr("Fail"))); break;
-    case Verdict::None: m_verdict->setText(tr("Verdict: %1").arg(tr("none"))); break;
+    case Verdict::Pass:
+        m_verdict->setText(tr("Verdict: %1").arg(tr("Pass")));
+        break;
+    case Verdict::Fail:
+        m_verdict->setText(tr("Verdict: %1").arg(tr("Fail")));
+        break;
+    case Verdict::None:
+        m_verdict->setText(tr("Verdict: %1").arg(tr("none")));
+        break;
     }
     QPalette p = m_verdict->palette();
-    p.setColor(QPalette::WindowText, j.verdict == Verdict::Pass ? kPassColour
+    p.setColor(QPalette::WindowText, j.verdict == Verdict::Pass   ? kPassColour
                                      : j.verdict == Verdict::Fail ? kFailColour
                                                                   : palette().color(QPalette::WindowText));
     m_verdict->setPalette(p);
@@ -177,19 +191,22 @@ void FiguresPanel::showFigures(const Recording* record)
     } else {
         const QString liquidus = FigureTexts::withUnit(f.liquidus, ProcessFigure::Peak, unit);
         QString basis = f.liquidusSource == ProcessFigures::LiquidusSource::Record
-            ? tr("Liquidus %1 (TL of the record)").arg(liquidus)
-            : tr("Liquidus %1 (process window)").arg(liquidus);
-        basis += QStringLiteral("   ")
-            + tr("Soak band %1 - %2").arg(FigureTexts::number(f.soakLow, 1), FigureTexts::withUnit(f.soakHigh, ProcessFigure::Peak, unit));
+                            ? tr("Liquidus %1 (TL of the record)").arg(liquidus)
+                            : tr("Liquidus %1 (process window)").arg(liquidus);
+        basis +=
+            QStringLiteral("   ")
+            + tr("Soak band %1 - %2")
+                  .arg(FigureTexts::number(f.soakLow, 1), FigureTexts::withUnit(f.soakHigh, ProcessFigure::Peak, unit));
         basis += QStringLiteral("   ") + tr("Rates over %1 s").arg(FigureTexts::number(f.rateWindow, 1));
         if (f.staleSamples)
             basis += QStringLiteral("   ") + tr("Repeated samples left out: %1").arg(f.staleSamples);
         m_basis->setText(basis);
     }
     if (m_windowUnusable)
-        m_basis->setText(m_basis->text() + QLatin1Char('\n')
-                         + tr("The process window of the settings file cannot be used (%1); the lead-free defaults apply.")
-                               .arg(m_unusableWindow.problem(UiLanguage::instance().isChinese())));
+        m_basis->setText(
+            m_basis->text() + QLatin1Char('\n')
+            + tr("The process window of the settings file cannot be used (%1); the lead-free defaults apply.")
+                  .arg(m_unusableWindow.problem(UiLanguage::instance().isChinese())));
 
     using Curve = ProcessFigures::Curve;
     for (int r = 0; r < RowCount; ++r) {
@@ -242,7 +259,8 @@ void FiguresPanel::retranslateUi()
             m_tabs->setTabText(i, tr("Process figures"));
     }
     m_windowButton->setText(tr("Process window..."));
-    m_table->setHorizontalHeaderLabels({tr("Figure"), QStringLiteral("Tc"), QStringLiteral("Tb"), tr("Limits"), tr("Mark")});
+    m_table->setHorizontalHeaderLabels(
+        {tr("Figure"), QStringLiteral("Tc"), QStringLiteral("Tb"), tr("Limits"), tr("Mark")});
 }
 
 void FiguresPanel::changeEvent(QEvent* e)

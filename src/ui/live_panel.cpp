@@ -129,8 +129,8 @@ LivePanel::LivePanel(QWidget* parent) : QFrame(parent)
 
 QList<QWidget*> LivePanel::valueWidgets() const
 {
-    return {labTc, Label38, Label40, Label41, CheckBox1, CheckBox2, CheckBox3, CheckBox4,
-            CheckBox5, CheckBox6, CheckBox7, CheckBox8, Label8, Label13};
+    return {labTc,     Label38,   Label40,   Label41,   CheckBox1, CheckBox2, CheckBox3,
+            CheckBox4, CheckBox5, CheckBox6, CheckBox7, CheckBox8, Label8,    Label13};
 }
 
 void LivePanel::setValuesCurrent(bool current)

@@ -18,15 +18,14 @@ QString tr(const char* text)
 }
 
 // The log behind `paths` written to `target`; a failure is reported, naming the file.
-bool writeOperationRecordExport(QWidget* parent, const ProgramPaths& paths, const QString& target,
-                                Language language)
+bool writeOperationRecordExport(QWidget* parent, const ProgramPaths& paths, const QString& target, Language language)
 {
     UsersFileError error;
     if (ExportOperationRecord(operationLogFile(paths.programDir()), target, language, &error))
         return true;
     const QString file = QDir::toNativeSeparators(error.fileName.isEmpty() ? target : error.fileName);
-    const QString text = error.kind == UsersFileError::ReadFailed ? tr("Cannot read \"%1\": %2")
-                                                                  : tr("Cannot write \"%1\": %2");
+    const QString text =
+        error.kind == UsersFileError::ReadFailed ? tr("Cannot read \"%1\": %2") : tr("Cannot write \"%1\": %2");
     TranslatedMessageBox::error(parent, text.arg(file, error.detail));
     return false;
 }

@@ -30,10 +30,10 @@ public:
     void drawMiniProfile(const RecordHeader& header, const QString& unitText);
 
     ProfilePaintBox* miniProfileBox() const { return m_box; }
-    QLineEdit* Edit1 = nullptr; // component
-    QLineEdit* Edit2 = nullptr; // board
-    QLineEdit* Edit3 = nullptr; // operator
-    QLineEdit* Edit4 = nullptr; // Headline
+    QLineEdit* Edit1 = nullptr;     // component
+    QLineEdit* Edit2 = nullptr;     // board
+    QLineEdit* Edit3 = nullptr;     // operator
+    QLineEdit* Edit4 = nullptr;     // Headline
     QComboBox* ComboBox1 = nullptr; // profile type
     QComboBox* ComboBox2 = nullptr; // Orientation
     QComboBox* ComboBox3 = nullptr; // ShutterX

@@ -9,8 +9,7 @@
 ProfileItemDelegate::ProfileItemDelegate(const ProfileTable& table, QObject* parent)
     : QStyledItemDelegate(parent)
     , m_table(table)
-{
-}
+{}
 
 QWidget* ProfileItemDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                                            const QModelIndex& index) const
@@ -26,9 +25,8 @@ QWidget* ProfileItemDelegate::createEditor(QWidget* parent, const QStyleOptionVi
         box->addItems(items);
         box->setMaxVisibleItems(int(items.size()));
         // A choice is the cell's new value at once.
-        connect(box, &QComboBox::activated, this, [this, box] {
-            emit const_cast<ProfileItemDelegate*>(this)->commitData(box);
-        });
+        connect(box, &QComboBox::activated, this,
+                [this, box] { emit const_cast<ProfileItemDelegate*>(this)->commitData(box); });
         return box;
     }
     auto* edit = new QLineEdit(parent);

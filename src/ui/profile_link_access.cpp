@@ -13,8 +13,7 @@ ProfileLinkAccess::ProfileLinkAccess(StationLink& link, const LivePanel& panel, 
     , m_panel(panel)
     , m_records(records)
     , m_listLocked(std::move(parameterListLocked))
-{
-}
+{}
 
 bool ProfileLinkAccess::communicationOn() const
 {

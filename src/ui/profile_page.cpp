@@ -22,8 +22,8 @@
 namespace {
 
 // Column widths of the design; 0 keeps the view's default.
-const int kColumnWidths[ProfileColumn::Count] = { 57, 71, 74, 50, 50, 50, 50, 50, 50, 50, 50, 50,
-                                                  75, 45, 72, 0, 62, 0, 0, 0, 0 };
+const int kColumnWidths[ProfileColumn::Count] = {57, 71, 74, 50, 50, 50, 50, 50, 50, 50, 50,
+                                                 50, 75, 45, 72, 0,  62, 0,  0,  0,  0};
 
 } // namespace
 
@@ -113,13 +113,12 @@ void ProfilePage::buildGrid()
         previewCurrentRow();
     });
 
-    connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& current) {
-                if (current.isValid())
-                    m_table->setCurrentCell(current.row() + 1, current.column() + 1);
-                else
-                    m_table->setCurrentCell(0, 0);
-            });
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
+        if (current.isValid())
+            m_table->setCurrentCell(current.row() + 1, current.column() + 1);
+        else
+            m_table->setCurrentCell(0, 0);
+    });
     connect(m_table, &ProfileTable::currentCellMoved, this, &ProfilePage::syncCurrentFromModel);
     connect(m_grid, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         updateActionStates();
@@ -147,7 +146,7 @@ void ProfilePage::buildActions()
     EditPaste1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
     // The shortcuts work while the table has the focus; the grid would otherwise take Ctrl+C
     // for the system clipboard.
-    for (QAction* a : { EditCopy1, EditPaste1 }) {
+    for (QAction* a : {EditCopy1, EditPaste1}) {
         a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         addAction(a);
     }
@@ -244,10 +243,10 @@ bool ProfilePage::loadTable(const ProfileFilePaths& paths)
     const bool ok = LoadProfileTable(*m_table, paths.modelFile(), &error);
     if (!ok) {
         const QString detail = error.kind == ProfileFileError::Truncated
-            ? tr("the file holds fewer profiles than it announces")
-            : error.detail;
-        TranslatedMessageBox::error(this, tr("I/O error reading \"%1\": %2")
-                                              .arg(QDir::toNativeSeparators(error.fileName), detail));
+                                   ? tr("the file holds fewer profiles than it announces")
+                                   : error.detail;
+        TranslatedMessageBox::error(
+            this, tr("I/O error reading \"%1\": %2").arg(QDir::toNativeSeparators(error.fileName), detail));
     }
     previewCurrentRow();
     return ok;
@@ -295,8 +294,9 @@ bool ProfilePage::refuseTransfer()
 {
     switch (transferRefusal(*m_table, m_access->parameterListLocked())) {
     case TransferRefusal::Protected:
-        TranslatedMessageBox::warning(this, tr("The parameter list is protected.") + QLatin1Char('\n')
-                                                + tr("To modify the list you have to deactivate the password protection."));
+        TranslatedMessageBox::warning(this,
+                                      tr("The parameter list is protected.") + QLatin1Char('\n')
+                                          + tr("To modify the list you have to deactivate the password protection."));
         return true;
     case TransferRefusal::NoItem:
         TranslatedMessageBox::warning(this, tr("no item!"));
@@ -307,7 +307,8 @@ bool ProfilePage::refuseTransfer()
     // Until the first status frame has arrived there is no station image to build the
     // command from or to read a profile out of; say so instead of sending nothing silently.
     if (m_access->flowText().isEmpty()) {
-        TranslatedMessageBox::warning(this, tr("The MCU has not answered yet. Please wait until communication is established."));
+        TranslatedMessageBox::warning(
+            this, tr("The MCU has not answered yet. Please wait until communication is established."));
         return true;
     }
     return false;

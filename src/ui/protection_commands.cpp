@@ -34,11 +34,13 @@ void loginPasswordCommand(QWidget* parent, StationLink& link)
         if (!passwords.setLogin(typed)) {
             TranslatedMessageBox::error(parent, passwords.errorString());
         } else if (!typed.isEmpty()) {
-            TranslatedMessageBox::information(
-                parent, text("You have setted login password successfully, and you can change mcu's parameters after login next time.",
-                             "您成功设置了登录密码，下次启动后登录后方可对mcu进行操作动作."));
+            TranslatedMessageBox::information(parent,
+                                              text("You have setted login password successfully, and you can change "
+                                                   "mcu's parameters after login next time.",
+                                                   "您成功设置了登录密码，下次启动后登录后方可对mcu进行操作动作."));
         } else {
-            TranslatedMessageBox::information(parent, text("You have canceled the login password.", "您取消了登录密码对mcu操作的保护。"));
+            TranslatedMessageBox::information(
+                parent, text("You have canceled the login password.", "您取消了登录密码对mcu操作的保护。"));
         }
     } else if (result == QDialog::Accepted) {
         // The window accepts the stored password only.
@@ -73,10 +75,12 @@ bool parameterPasswordCommand(QWidget* parent, bool listLocked)
             TranslatedMessageBox::error(parent, passwords.errorString());
         } else if (!typed.isEmpty()) {
             TranslatedMessageBox::information(
-                parent, text("You have setted parameters password success，and can changed parameters after inputting password next.",
+                parent, text("You have setted parameters password success，and can changed parameters after inputting "
+                             "password next.",
                              "您成功设置了参数保护密码，下次启动后输入参数保护密码方可对参数修改."));
         } else {
-            TranslatedMessageBox::information(parent, text("You have canceled the parameters password.", "您取消了参数保护密码。"));
+            TranslatedMessageBox::information(
+                parent, text("You have canceled the parameters password.", "您取消了参数保护密码。"));
         }
     }
 

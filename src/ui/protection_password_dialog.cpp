@@ -80,16 +80,17 @@ void ProtectionPasswordDialog::accept()
     const bool english = UiLanguage::instance().isEnglish();
     if (m_mode == SetMode) {
         if (Edit1->text() != Edit2->text()) {
-            TranslatedMessageBox::information(
-                this, english ? QStringLiteral("passwords aren't same!") : QStringLiteral("两次密码不一致，请重新输入！"));
+            TranslatedMessageBox::information(this, english ? QStringLiteral("passwords aren't same!")
+                                                            : QStringLiteral("两次密码不一致，请重新输入！"));
             Edit1->clear();
             Edit2->clear();
             Edit1->setFocus();
             return;
         }
     } else if (Edit1->text() != m_stored) {
-        TranslatedMessageBox::information(this, english ? QStringLiteral("passwords aren't increct!")
-                                                        : QStringLiteral("密码不正确，请重新输入！提示：密码对小写是敏感的。"));
+        TranslatedMessageBox::information(
+            this, english ? QStringLiteral("passwords aren't increct!")
+                          : QStringLiteral("密码不正确，请重新输入！提示：密码对小写是敏感的。"));
         Edit1->clear();
         Edit1->setFocus();
         return;

@@ -19,11 +19,11 @@ public:
     Mode mode() const { return m_mode; }
     QString password() const; // the first field
 
-    QLabel* Label1;     // first field's label
-    QLabel* Label2;     // confirmation field's label
-    QLabel* Label3;     // note
-    QLineEdit* Edit1;   // password
-    QLineEdit* Edit2;   // confirmation
+    QLabel* Label1;       // first field's label
+    QLabel* Label2;       // confirmation field's label
+    QLabel* Label3;       // note
+    QLineEdit* Edit1;     // password
+    QLineEdit* Edit2;     // confirmation
     QPushButton* Button1; // action
     QPushButton* Button2; // cancel
 

@@ -137,8 +137,10 @@ void RecordChartFrame::mouseMove(QMouseEvent* e)
     } else if (m_zoomMode == Pan && m_panning) {
         const QPoint panelPos = m_panel->pos();
         // The mouse position moves with the panel; its own movement is taken out.
-        verticalScrollBar()->setValue(panScroll(m_dragScroll.y(), at.y(), m_dragStart.y(), m_dragPanelPos.y(), panelPos.y()));
-        horizontalScrollBar()->setValue(panScroll(m_dragScroll.x(), at.x(), m_dragStart.x(), m_dragPanelPos.x(), panelPos.x()));
+        verticalScrollBar()->setValue(
+            panScroll(m_dragScroll.y(), at.y(), m_dragStart.y(), m_dragPanelPos.y(), panelPos.y()));
+        horizontalScrollBar()->setValue(
+            panScroll(m_dragScroll.x(), at.x(), m_dragStart.x(), m_dragPanelPos.x(), panelPos.x()));
     }
 }
 

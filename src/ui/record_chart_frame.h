@@ -32,8 +32,8 @@ public:
     void resetZoomMode();
 
     bool fitsWindow() const { return widgetResizable(); }
-    void fitToWindow();                  // actnFitTo
-    void setOriginalSize();              // actnOrignalSize: 1024 x 768
+    void fitToWindow();                   // actnFitTo
+    void setOriginalSize();               // actnOrignalSize: 1024 x 768
     void setPanelSize(const QSize& size); // a fixed size; the frame scrolls
 
     // The chart's right-button menu, shown while no zoom mode is on.

@@ -6,9 +6,7 @@
 #include "ui/tfrm_comm.h"
 #include "ui/tfrm_comm_actions.h"
 
-RecordFileHandOver::RecordFileHandOver(TfrmComm& comm)
-    : QObject(&comm)
-    , m_comm(comm)
+RecordFileHandOver::RecordFileHandOver(TfrmComm& comm) : QObject(&comm), m_comm(comm)
 {
     connect(&comm, &TfrmComm::firstShowDone, this, [this] {
         m_firstShowDone = true;

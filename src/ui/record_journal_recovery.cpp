@@ -26,9 +26,12 @@ RecordWindows::JournalAnswer askOperator(QWidget* parent, const QString& questio
     box.button(QMessageBox::Discard)->setText(RecordWindows::tr("&Discard"));
     box.setDefaultButton(QMessageBox::Yes);
     switch (box.exec()) {
-    case QMessageBox::Yes: return RecordWindows::JournalAnswer::Open;
-    case QMessageBox::Discard: return RecordWindows::JournalAnswer::Discard;
-    default: return RecordWindows::JournalAnswer::Keep;
+    case QMessageBox::Yes:
+        return RecordWindows::JournalAnswer::Open;
+    case QMessageBox::Discard:
+        return RecordWindows::JournalAnswer::Discard;
+    default:
+        return RecordWindows::JournalAnswer::Keep;
     }
 }
 
@@ -52,14 +55,15 @@ QList<TfrmChild*> RecordWindows::offerJournals()
         QString reason;
         if (!RecordJournal::readFile(path, contents, &reason)) {
             TranslatedMessageBox::warning(m_context.dialogParent,
-                tr("The unsaved recording %1 cannot be read (%2). It is left where it is.")
-                    .arg(QDir::toNativeSeparators(path), reason));
+                                          tr("The unsaved recording %1 cannot be read (%2). It is left where it is.")
+                                              .arg(QDir::toNativeSeparators(path), reason));
             continue;
         }
         const QString question = tr("A recording of %1, %2 samples, was not saved when Tamsel ended. Open it?")
                                      .arg(dateText(contents.record.header.recordDate))
                                      .arg(contents.record.samples.size());
-        const JournalAnswer answer = m_askJournal ? m_askJournal(question) : askOperator(m_context.dialogParent, question);
+        const JournalAnswer answer =
+            m_askJournal ? m_askJournal(question) : askOperator(m_context.dialogParent, question);
         if (answer == JournalAnswer::Discard) {
             QFile::remove(path);
             continue;
@@ -90,7 +94,8 @@ void RecordWindows::journalFailed(TfrmChild* /*window*/, const QString& reason)
     m_journalFailureShown = true;
     // Told after the sampling tick has finished.
     QTimer::singleShot(0, this, [this, reason] {
-        TranslatedMessageBox::warning(m_context.dialogParent,
+        TranslatedMessageBox::warning(
+            m_context.dialogParent,
             tr("The recording cannot be kept safe against a crash (%1). It stays in the window; save it as usual.")
                 .arg(reason));
     });

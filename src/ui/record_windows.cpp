@@ -23,9 +23,7 @@
 #include "ui/translated_message_box.h"
 #include "ui/ui_language.h"
 
-RecordWindows::RecordWindows(const RecordWindowsContext& context, QObject* parent)
-    : QObject(parent)
-    , m_context(context)
+RecordWindows::RecordWindows(const RecordWindowsContext& context, QObject* parent) : QObject(parent), m_context(context)
 {
     m_panel = new OperatorInputPanel;
     m_panel->setObjectName(QStringLiteral("OperatorInputPanel"));
@@ -381,9 +379,9 @@ void RecordWindows::recordingFull(TfrmChild* w)
     recordOff();
     // Told after the supervision tick that took the last sample has finished.
     QTimer::singleShot(0, this, [this] {
-        TranslatedMessageBox::information(m_context.dialogParent,
-            tr("The recording has reached 65535 samples, the most a record file can hold. "
-               "Recording has stopped; every sample is kept."));
+        TranslatedMessageBox::information(
+            m_context.dialogParent, tr("The recording has reached 65535 samples, the most a record file can hold. "
+                                       "Recording has stopped; every sample is kept."));
     });
 }
 

@@ -72,12 +72,12 @@ public:
     QList<TfrmChild*> windows() const;
 
     // The commands; the actions call these. Each returns the window it made or acted on.
-    TfrmChild* newRecord();                       // newfile
-    TfrmChild* openRecord(const QString& path);   // actn_Open once a file is chosen
-    void switchRecord(bool on);                   // actnRecord
-    void deleteRecording();                       // actnDeleRec
-    bool save();                                  // actnSave
-    bool saveAs();                                // actnSaveas
+    TfrmChild* newRecord();                     // newfile
+    TfrmChild* openRecord(const QString& path); // actn_Open once a file is chosen
+    void switchRecord(bool on);                 // actnRecord
+    void deleteRecording();                     // actnDeleRec
+    bool save();                                // actnSave
+    bool saveAs();                              // actnSaveas
     void setFileChooser(FileChooser chooser) { m_chooseFile = std::move(chooser); }
     // Preview, Print and Print... of the active window's report.
     ReportOutput& reportOutput() const { return *m_reports; }

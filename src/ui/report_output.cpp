@@ -23,8 +23,7 @@ ReportOutput::ReportOutput(RecordWindows& windows, QWidget* dialogParent, QObjec
     : QObject(parent)
     , m_windows(windows)
     , m_parent(dialogParent)
-{
-}
+{}
 
 QString ReportOutput::templatePath(Language language) const
 {
@@ -76,7 +75,8 @@ bool ReportOutput::paintOn(QTextDocument& report, QPrinter& printer)
 {
     if (ReportEngine::paint(report, printer))
         return true;
-    const QString name = printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : printer.printerName();
+    const QString name =
+        printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : printer.printerName();
     TranslatedMessageBox::error(m_parent, tr("The report could not be printed on \"%1\".").arg(name));
     return false;
 }
@@ -91,7 +91,8 @@ bool ReportOutput::preview(TfrmChild* window)
     QPrintPreviewDialog dialog(printer.get(), m_parent);
     dialog.setObjectName(QStringLiteral("ReportPreview"));
     dialog.setWindowTitle(tr("Preview"));
-    connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [&](QPrinter* p) { ReportEngine::paint(*report, *p); });
+    connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
+            [&](QPrinter* p) { ReportEngine::paint(*report, *p); });
     if (QToolBar* bar = dialog.findChild<QToolBar*>()) {
         auto* saveAction = new QAction(tr("Save as PDF..."), &dialog);
         saveAction->setObjectName(QStringLiteral("actnSavePdf"));

@@ -20,9 +20,7 @@ constexpr int StripStepMs = 40;
 constexpr qreal StripStep = 0.05;
 } // namespace
 
-FlashColor::FlashColor(QWidget* parent)
-    : QWidget(parent)
-    , m_timer(new QTimer(this))
+FlashColor::FlashColor(QWidget* parent) : QWidget(parent), m_timer(new QTimer(this))
 {
     setObjectName(QStringLiteral("FlashColor1"));
     setFixedHeight(StripHeight);

@@ -77,8 +77,9 @@ QString TfrmChangeMm::confirmation() const
 void TfrmChangeMm::accept()
 {
     if (m_mode == ChangeMode && Edit1->text() != Edit2->text()) {
-        TranslatedMessageBox::information(this, UiLanguage::instance().isEnglish() ? QStringLiteral("passwords aren't same!")
-                                                                                 : QStringLiteral("两次输入的密码不一致！"));
+        TranslatedMessageBox::information(this, UiLanguage::instance().isEnglish()
+                                                    ? QStringLiteral("passwords aren't same!")
+                                                    : QStringLiteral("两次输入的密码不一致！"));
         return;
     }
     QDialog::accept();
@@ -87,7 +88,8 @@ void TfrmChangeMm::accept()
 void TfrmChangeMm::retranslate()
 {
     setWindowTitle(tr("Password", "window caption"));
-    Label1->setText(m_mode == FirstUseMode ? tr("You use the soft for first-time,Please input password again") : tr("Password", "new password"));
+    Label1->setText(m_mode == FirstUseMode ? tr("You use the soft for first-time,Please input password again")
+                                           : tr("Password", "new password"));
     Label2->setText(tr("Password confirmation:"));
     Button1->setText(tr("Ok"));
     Button2->setText(tr("Cancel"));

@@ -331,8 +331,8 @@ void TfrmComm::fillWindowMenu()
     int n = 0;
     for (QMdiSubWindow* sub : windows) {
         ++n;
-        QAction* item = m_windowMenu->addAction(
-            (n < 10 ? QStringLiteral("&%1 ").arg(n) : QStringLiteral("%1 ").arg(n)) + sub->windowTitle());
+        QAction* item = m_windowMenu->addAction((n < 10 ? QStringLiteral("&%1 ").arg(n) : QStringLiteral("%1 ").arg(n))
+                                                + sub->windowTitle());
         item->setCheckable(true);
         item->setChecked(sub == m_mdiArea->activeSubWindow());
         QPointer<QMdiSubWindow> target(sub);

@@ -155,8 +155,7 @@ signals:
     void firstShowDone();
     // Begin's quick upload changed the board, confirmed by `login` (empty fields after a
     // yes/no question): the operation log records it.
-    void boardChangeConfirmed(const TfrmComm::OperatorLogin& login, const QString& fromBoard,
-                              const QString& toBoard);
+    void boardChangeConfirmed(const TfrmComm::OperatorLogin& login, const QString& fromBoard, const QString& toBoard);
 
 protected:
     void showEvent(QShowEvent* e) override;

@@ -189,8 +189,7 @@ TfrmCommActions::TfrmCommActions(QObject* parent) : QObject(parent)
 
     // Nothing to act on until a record window exists; the record windows keep these.
     for (QAction* a : {actnSave, actnRecord, actnDeleRec, actnLineDot, actnAddAnaly, actnErase, actnAEraseall,
-                       actnOrignalSize, actnManlZoom, actnShitWindow, actnFitTo, actnPreView, actnPrint,
-                       actnPrintShow})
+                       actnOrignalSize, actnManlZoom, actnShitWindow, actnFitTo, actnPreView, actnPrint, actnPrintShow})
         a->setEnabled(false);
 
     retranslate(false);

@@ -117,9 +117,10 @@ void TfrmComm::offerParameterBackup()
     const QString backup = m_paths.paramBakFile(QStringLiteral("model.irl"));
     if (!QFile::exists(backup))
         return;
-    const QString question = UiLanguage::instance().isEnglish()
-        ? QStringLiteral("The old Parameters backup file has been founded,would you like to Load it?")
-        : QStringLiteral("检测到旧的流程参数备份文件，是否要加载？");
+    const QString question =
+        UiLanguage::instance().isEnglish()
+            ? QStringLiteral("The old Parameters backup file has been founded,would you like to Load it?")
+            : QStringLiteral("检测到旧的流程参数备份文件，是否要加载？");
     if (!TranslatedMessageBox::confirm(this, question))
         return;
     // A failed copy is not reported: the existing table is loaded instead. The copy replaces
@@ -192,9 +193,9 @@ void TfrmComm::shutdown()
     // 2: the settings kept at shutdown. A failed write is reported and ends the shutdown.
     Settings settings(m_paths);
     const Language checkedLanguage = a.actnEnglish->isChecked() ? Language::English : Language::Chinese;
-    const LineWidth width = a.actnLineW2->isChecked() ? LineWidth::Medium
-        : a.actnLineW3->isChecked()                   ? LineWidth::Large
-                                                      : LineWidth::Small;
+    const LineWidth width = a.actnLineW2->isChecked()   ? LineWidth::Medium
+                            : a.actnLineW3->isChecked() ? LineWidth::Large
+                                                        : LineWidth::Small;
     if (!m_programSettings.writeAtShutdown(settings, checkedLanguage, width, a.menuQuickUp->isChecked())) {
         TranslatedMessageBox::error(this, settings.errorString());
         return;

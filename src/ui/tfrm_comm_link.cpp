@@ -43,8 +43,10 @@ void TfrmComm::wireLink()
         if (m_statusWindow)
             m_statusWindow->hide();
     });
-    connect(&link, &StationLink::crcErrorTextChanged, this, [this](const QString& text) { setStatusPanelText(3, text); });
-    connect(&link, &StationLink::portStateTextChanged, this, [this](const QString& text) { setStatusPanelText(2, text); });
+    connect(&link, &StationLink::crcErrorTextChanged, this,
+            [this](const QString& text) { setStatusPanelText(3, text); });
+    connect(&link, &StationLink::portStateTextChanged, this,
+            [this](const QString& text) { setStatusPanelText(2, text); });
     // Once the close has been accepted nothing of the link reaches the operator.
     connect(&link, &StationLink::portOpenFailed, this, [this](const QString& text) {
         if (!m_closeAccepted)
@@ -69,15 +71,17 @@ void TfrmComm::wireLink()
     });
     connect(&link, &StationLink::beginRefusedNoStatus, this, [this] {
         // The upload's and the download's refusal, in their words.
-        TranslatedMessageBox::warning(this, QCoreApplication::translate(
-            "ProfilePage", "The MCU has not answered yet. Please wait until communication is established."));
+        TranslatedMessageBox::warning(
+            this, QCoreApplication::translate(
+                      "ProfilePage", "The MCU has not answered yet. Please wait until communication is established."));
     });
     connect(&link, &StationLink::gaveUp, this, &TfrmComm::onGaveUp);
     connect(&link, &StationLink::communicationCheckedChanged, this, [this](bool checked) {
         m_actions->actnComunica->setChecked(checked);
         updateLinkActionStates();
     });
-    connect(&link, &StationLink::recordingUncheckedByGiveUp, this, [this] { m_actions->actnRecord->setChecked(false); });
+    connect(&link, &StationLink::recordingUncheckedByGiveUp, this,
+            [this] { m_actions->actnRecord->setChecked(false); });
 
     connect(a.actnComunica, &QAction::triggered, this, &TfrmComm::onCommunicationTriggered);
     connect(a.actnSayHello, &QAction::triggered, this, &TfrmComm::sayHello);

@@ -56,9 +56,9 @@ void TfrmComm::options()
     const std::optional<float> interval = OptionSettings::samplingIntervalFromText(intervalText);
     if (!interval) {
         // No interval chosen: the file holds an empty intrals now, the run-time values stay.
-        TranslatedMessageBox::error(this, QCoreApplication::translate("OptionsCommand",
-                                                                      "'%1' is not a valid floating point value")
-                                              .arg(intervalText));
+        TranslatedMessageBox::error(
+            this, QCoreApplication::translate("OptionsCommand", "'%1' is not a valid floating point value")
+                      .arg(intervalText));
         return;
     }
     m_link->setSamplingInterval(*interval);

@@ -74,7 +74,7 @@ bool TfrmComm::quickUploadStep()
         const QString to = page.boardOfRowIndex(selected);
         const QString question = (UiLanguage::instance().isEnglish() ? QStringLiteral("Are you sure to exit the board")
                                                                      : QStringLiteral("是否离开当前流程"))
-            + QLatin1Char('"') + from + QLatin1Char('"') + QLatin1Char('?');
+                                 + QLatin1Char('"') + from + QLatin1Char('"') + QLatin1Char('?');
         OperatorLogin login;
         if (m_programSettings.changePcbMode && m_boardChangeLogin) {
             if (!m_boardChangeLogin(question, &login))

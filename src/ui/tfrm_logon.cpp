@@ -119,11 +119,26 @@ void TfrmLogon::setMessage(const QString& text)
     Label7->setText(text);
 }
 
-QString TfrmLogon::employeeNo() const { return ComboBox1->currentText(); }
-QString TfrmLogon::password() const { return Edit1->text(); }
-QString TfrmLogon::name() const { return Edit2->text(); }
-QString TfrmLogon::department() const { return Edit3->text(); }
-QString TfrmLogon::remark() const { return Edit4->text(); }
+QString TfrmLogon::employeeNo() const
+{
+    return ComboBox1->currentText();
+}
+QString TfrmLogon::password() const
+{
+    return Edit1->text();
+}
+QString TfrmLogon::name() const
+{
+    return Edit2->text();
+}
+QString TfrmLogon::department() const
+{
+    return Edit3->text();
+}
+QString TfrmLogon::remark() const
+{
+    return Edit4->text();
+}
 
 void TfrmLogon::showRecordOf(const QString& employeeNo)
 {
@@ -138,8 +153,8 @@ void TfrmLogon::showRecordOf(const QString& employeeNo)
 
 void TfrmLogon::message(const char* english, const char* chinese)
 {
-    TranslatedMessageBox::information(
-        this, UiLanguage::instance().isEnglish() ? QString::fromUtf8(english) : QString::fromUtf8(chinese));
+    TranslatedMessageBox::information(this, UiLanguage::instance().isEnglish() ? QString::fromUtf8(english)
+                                                                               : QString::fromUtf8(chinese));
 }
 
 bool TfrmLogon::save()

@@ -33,16 +33,20 @@ public:
     QString department() const;
     QString remark() const;
 
-    QLabel* Label1; QLabel* Label2; QLabel* Label3; QLabel* Label4; QLabel* Label5;
-    QLabel* Label6;          // the red "*"
-    QLabel* Label7;          // message line
-    QComboBox* ComboBox1;    // employee number
-    QLineEdit* Edit1;        // password
-    QLineEdit* Edit2;        // name
-    QLineEdit* Edit3;        // department
-    QLineEdit* Edit4;        // remark
-    QPushButton* Button1;    // Ok
-    QPushButton* Button2;    // Cancel
+    QLabel* Label1;
+    QLabel* Label2;
+    QLabel* Label3;
+    QLabel* Label4;
+    QLabel* Label5;
+    QLabel* Label6;       // the red "*"
+    QLabel* Label7;       // message line
+    QComboBox* ComboBox1; // employee number
+    QLineEdit* Edit1;     // password
+    QLineEdit* Edit2;     // name
+    QLineEdit* Edit3;     // department
+    QLineEdit* Edit4;     // remark
+    QPushButton* Button1; // Ok
+    QPushButton* Button2; // Cancel
 
     void accept() override;
     // The password change of a double click on the password field.

@@ -48,8 +48,7 @@ private:
     int m_frame = 0;
 };
 
-Tfrmmsg::Tfrmmsg(QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+Tfrmmsg::Tfrmmsg(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("frmmsg"));
     setAttribute(Qt::WA_ShowWithoutActivating);

@@ -170,7 +170,8 @@ bool TfrmProcessWindow::windowFromFields(ProcessWindow* window, QString* error) 
         return false;
     for (ProcessFigure f : kProcessFigures) {
         const QString name = FiguresPanel::figureName(f);
-        if (!optional(minEdits[size_t(f)], name, &w.limit(f).min) || !optional(maxEdits[size_t(f)], name, &w.limit(f).max))
+        if (!optional(minEdits[size_t(f)], name, &w.limit(f).min)
+            || !optional(maxEdits[size_t(f)], name, &w.limit(f).max))
             return false;
     }
     *window = w;

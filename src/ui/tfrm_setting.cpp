@@ -122,8 +122,8 @@ void TfrmSetting::fill(const StationView& view)
     ComboBox1->setCurrentIndex(view.irSensor || !view.communicationOn ? 1 : 0);
     ComboBox2->setCurrentIndex(view.flow >= 0 && view.flow < ComboBox2->count() ? view.flow : -1);
     ComboBox3->setCurrentIndex(OptionSettings::samplingIntervalIndex(view.samplingInterval));
-    for (QWidget* w : {static_cast<QWidget*>(Label1), static_cast<QWidget*>(ComboBox1),
-                       static_cast<QWidget*>(Label2), static_cast<QWidget*>(ComboBox2)})
+    for (QWidget* w : {static_cast<QWidget*>(Label1), static_cast<QWidget*>(ComboBox1), static_cast<QWidget*>(Label2),
+                       static_cast<QWidget*>(ComboBox2)})
         w->setEnabled(!view.running);
     Label3->setEnabled(!view.recording);
     ComboBox3->setEnabled(!view.recording);

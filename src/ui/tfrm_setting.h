@@ -45,14 +45,14 @@ public:
         bool communicationOn = false; // actnComunica checked
         int flow = 0;                 // Flow of StatusImage
         float samplingInterval = 1.0f;
-        bool running = false;         // btnStart shows "Exit"
-        bool recording = false;       // actnRecord checked
+        bool running = false;   // btnStart shows "Exit"
+        bool recording = false; // actnRecord checked
     };
     void fill(const StationView& view);
 
     bool irChosen() const;
-    int flowChosen() const;           // -1 when none is selected
-    QString intervalText() const;     // empty when none is selected
+    int flowChosen() const;       // -1 when none is selected
+    QString intervalText() const; // empty when none is selected
     QString savePathText() const;
     bool changePcbModeChosen() const;
 

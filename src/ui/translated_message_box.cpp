@@ -19,7 +19,8 @@ namespace TranslatedMessageBox {
 
 void information(QWidget* parent, const QString& text)
 {
-    plainBox(parent, QMessageBox::Information, QCoreApplication::translate("TranslatedMessageBox", "Information"), text);
+    plainBox(parent, QMessageBox::Information, QCoreApplication::translate("TranslatedMessageBox", "Information"),
+             text);
 }
 
 void warning(QWidget* parent, const QString& text)
@@ -34,7 +35,8 @@ void error(QWidget* parent, const QString& text)
 
 bool confirm(QWidget* parent, const QString& text)
 {
-    QMessageBox box(QMessageBox::Question, QCoreApplication::translate("TranslatedMessageBox", "Confirm"), text, QMessageBox::Yes | QMessageBox::No, parent);
+    QMessageBox box(QMessageBox::Question, QCoreApplication::translate("TranslatedMessageBox", "Confirm"), text,
+                    QMessageBox::Yes | QMessageBox::No, parent);
     box.button(QMessageBox::Yes)->setText(QCoreApplication::translate("TranslatedMessageBox", "&Yes"));
     box.button(QMessageBox::No)->setText(QCoreApplication::translate("TranslatedMessageBox", "&No"));
     return box.exec() == QMessageBox::Yes;

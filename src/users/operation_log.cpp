@@ -87,7 +87,8 @@ bool ReadOperationLog(const QString& logPath, QList<OperationRecord>& entries, U
     }
     const int rest = int(bytes.size() % OperationRecord::kSize);
     if (damage && damage->isEmpty() && rest != 0)
-        *damage = QStringLiteral("%1 bytes after the last whole entry of %2 bytes").arg(rest).arg(OperationRecord::kSize);
+        *damage =
+            QStringLiteral("%1 bytes after the last whole entry of %2 bytes").arg(rest).arg(OperationRecord::kSize);
     return true;
 }
 
@@ -101,8 +102,8 @@ bool AppendOperationRecord(const QString& logPath, const OperationTexts& texts, 
 
     OperationRecord entry;
     entry.dateTime = OleDate::fromDateTime(when);
-    const QString* source[OperationRecord::FieldCount] = {&texts.employeeNo, &texts.name, &texts.department,
-                                                          &texts.remark, &texts.oldProfile, &texts.newProfile};
+    const QString* source[OperationRecord::FieldCount] = {&texts.employeeNo, &texts.name,       &texts.department,
+                                                          &texts.remark,     &texts.oldProfile, &texts.newProfile};
     for (int f = 0; f < OperationRecord::FieldCount; ++f)
         entry.fields[f] = TextCodec::toAnsiCut(*source[f], OperationRecord::kTextBytes);
     QByteArray added(OperationRecord::kSize, '\0');
@@ -125,8 +126,8 @@ QByteArray OperationLogText(const QList<OperationRecord>& entries, Language lang
 {
     const QByteArray crlf("\r\n");
     QByteArray out = language == Language::English
-        ? QByteArray(kHeadingEnglish)
-        : TextCodec::toAnsi(QStringLiteral("日期\t工号\t姓名\t部门\t备注\t旧流程\t新流程"));
+                         ? QByteArray(kHeadingEnglish)
+                         : TextCodec::toAnsi(QStringLiteral("日期\t工号\t姓名\t部门\t备注\t旧流程\t新流程"));
     out += crlf;
     for (const OperationRecord& e : entries) {
         out += TextCodec::toAnsi(operationDateText(e.dateTime));
@@ -139,8 +140,7 @@ QByteArray OperationLogText(const QList<OperationRecord>& entries, Language lang
     return out;
 }
 
-bool ExportOperationRecord(const QString& logPath, const QString& targetPath, Language language,
-                           UsersFileError* error)
+bool ExportOperationRecord(const QString& logPath, const QString& targetPath, Language language, UsersFileError* error)
 {
     QList<OperationRecord> entries;
     if (!ReadOperationLog(logPath, entries, error))

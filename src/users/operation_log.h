@@ -52,8 +52,8 @@ QString operationLogFile(const QString& programDir);
 // unreadable file gives false. `damage`, when given, describes the first thing in the file
 // that the program passes over (trailing bytes, a length byte over 63, a date that is no
 // number) for the command-line tool, which refuses such a file.
-bool ReadOperationLog(const QString& logPath, QList<OperationRecord>& entries,
-                      UsersFileError* error = nullptr, QString* damage = nullptr);
+bool ReadOperationLog(const QString& logPath, QList<OperationRecord>& entries, UsersFileError* error = nullptr,
+                      QString* damage = nullptr);
 
 // Adds one entry stamped `when` after every whole entry of the log and replaces the file
 // (through a temporary: on failure the log is as it was). The stored entries are copied byte

@@ -76,8 +76,8 @@ void UserRecord::toBytes(uint8_t* bytes) const
 
 bool UserRecord::operator==(const UserRecord& o) const
 {
-    return employeeNo == o.employeeNo && password == o.password && name == o.name
-        && department == o.department && remark == o.remark;
+    return employeeNo == o.employeeNo && password == o.password && name == o.name && department == o.department
+           && remark == o.remark;
 }
 
 TUserStruList& UserList()

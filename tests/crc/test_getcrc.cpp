@@ -37,13 +37,11 @@ private slots:
     {
         QFETCH(QByteArray, input);
         QFETCH(int, expected);
-        QCOMPARE(GetCRC(reinterpret_cast<const uint8_t*>(input.constData()), uint8_t(input.size())), uint16_t(expected));
+        QCOMPARE(GetCRC(reinterpret_cast<const uint8_t*>(input.constData()), uint8_t(input.size())),
+                 uint16_t(expected));
     }
 
-    void zeroCountReadsNothing()
-    {
-        QCOMPARE(GetCRC(nullptr, 0), uint16_t(0));
-    }
+    void zeroCountReadsNothing() { QCOMPARE(GetCRC(nullptr, 0), uint16_t(0)); }
 
     void countIsTakenModulo256()
     {

@@ -147,7 +147,8 @@ private slots:
                 if (!l.text.startsWith(QStringLiteral("sample ")) || l.at > killedAt - 2000)
                     continue;
                 const int index = l.text.section(QLatin1Char(' '), 1, 1).toInt();
-                QVERIFY2(index < kept.size(), qPrintable(QStringLiteral("%1 missing of %2 kept").arg(l.text).arg(kept.size())));
+                QVERIFY2(index < kept.size(),
+                         qPrintable(QStringLiteral("%1 missing of %2 kept").arg(l.text).arg(kept.size())));
                 QCOMPARE(sampleLine(index, kept[index]), l.text);
                 ++due;
             }
@@ -168,10 +169,10 @@ private slots:
         Tfrmmsg msg;
         frm->setStatusWindow(&msg);
         frm->show();
-        const QString offer = QStringLiteral("%1 samples, was not saved when Tamsel ended. Open it?")
-                                  .arg(contents.record.samples.size());
-        QTRY_VERIFY2_WITH_TIMEOUT(!watcher.seen.filter(offer).isEmpty(), qPrintable(watcher.seen.join(QLatin1Char('|'))),
-                                  10000);
+        const QString offer =
+            QStringLiteral("%1 samples, was not saved when Tamsel ended. Open it?").arg(contents.record.samples.size());
+        QTRY_VERIFY2_WITH_TIMEOUT(!watcher.seen.filter(offer).isEmpty(),
+                                  qPrintable(watcher.seen.join(QLatin1Char('|'))), 10000);
         TfrmChild* recovered = nullptr;
         for (TfrmChild* w : frm->recordWindows()->windows())
             if (w->journalPath() == left.value(0))

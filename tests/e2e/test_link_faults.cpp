@@ -198,11 +198,15 @@ private slots:
               damagedRecorded, 100.0 * damagedRecorded / qMax(pollsRecorded, 1), samples, stale,
               100.0 * stale / qMax(samples, 1));
         QCOMPARE(crc, damaged);
-        QCOMPARE(s.frm->statusPanelText(3), QStringLiteral("COM CRC Error Count:%1").arg(StationLinkTestAccess(link).assembler().crcErrorCount()));
+        QCOMPARE(s.frm->statusPanelText(3),
+                 QStringLiteral("COM CRC Error Count:%1").arg(StationLinkTestAccess(link).assembler().crcErrorCount()));
         // A damaged answer makes one stale sample; more only where samples outnumber polls.
         const int extraSamples = qMax(0, samples - pollsRecorded);
         QVERIFY2(stale <= damagedRecorded + extraSamples + 2,
-                 qPrintable(QStringLiteral("stale %1, damaged %2, extra samples %3").arg(stale).arg(damagedRecorded).arg(extraSamples)));
+                 qPrintable(QStringLiteral("stale %1, damaged %2, extra samples %3")
+                                .arg(stale)
+                                .arg(damagedRecorded)
+                                .arg(extraSamples)));
         // Nothing gave up on the way.
         QVERIFY(watcher.seen.isEmpty());
         link.setRecordingTargetProvider([&]() -> RecordingTarget* { return s.frm->recordingTarget(); });
@@ -225,9 +229,11 @@ private slots:
         };
         s.station->kill();
         QTRY_VERIFY_WITH_TIMEOUT(watcher.seen.size() == 1, 20000);
-        QVERIFY2(watcher.seen.first().startsWith(QStringLiteral("The serial port COM1 (") + s.link + QStringLiteral(") has gone away: ")),
+        QVERIFY2(watcher.seen.first().startsWith(QStringLiteral("The serial port COM1 (") + s.link
+                                                 + QStringLiteral(") has gone away: ")),
                  qPrintable(watcher.seen.first()));
-        QVERIFY2(!watcher.seen.first().contains(QStringLiteral("No such file or directory")), qPrintable(watcher.seen.first()));
+        QVERIFY2(!watcher.seen.first().contains(QStringLiteral("No such file or directory")),
+                 qPrintable(watcher.seen.first()));
         QCOMPARE(s.frm->statusPanelText(2), QStringLiteral("com closed"));
         QCOMPARE(s.frm->statusPanelText(0), QStringLiteral("MCU not answering"));
         QVERIFY(!p->valuesCurrent());
@@ -262,7 +268,8 @@ private slots:
             QWidget* w = QApplication::activeModalWidget();
             if (!w)
                 return;
-            const QString name = qobject_cast<QMessageBox*>(w) ? qobject_cast<QMessageBox*>(w)->text() : w->objectName();
+            const QString name =
+                qobject_cast<QMessageBox*>(w) ? qobject_cast<QMessageBox*>(w)->text() : w->objectName();
             if (seen.isEmpty() || seen.last() != name) {
                 seen << name;
                 open.start();

@@ -157,10 +157,11 @@ private slots:
         QVERIFY(page->actn_Upload->isEnabled());
         page->actn_Upload->trigger();
 
-        QTRY_VERIFY2_WITH_TIMEOUT(s.station->count(QStringLiteral("stored flow=0")) >= 1,
-                                  qPrintable(watcher.seen.join(QLatin1Char('|')) + QLatin1Char('\n')
-                                             + s.station->lines().filter(QStringLiteral("write")).join(QLatin1Char('\n'))),
-                                  10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            s.station->count(QStringLiteral("stored flow=0")) >= 1,
+            qPrintable(watcher.seen.join(QLatin1Char('|')) + QLatin1Char('\n')
+                       + s.station->lines().filter(QStringLiteral("write")).join(QLatin1Char('\n'))),
+            10000);
         QString write;
         for (const QString& line : s.station->lines())
             if (line.startsWith(QStringLiteral("write run=00 ")))

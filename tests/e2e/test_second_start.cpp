@@ -67,7 +67,11 @@ private slots:
         {
             QFile f(record);
             QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(QByteArray("\x03" "2.1", 4) + QByteArray(213, '\0'), 217);
+            f.write(QByteArray("\x03"
+                               "2.1",
+                               4)
+                        + QByteArray(213, '\0'),
+                    217);
         }
 
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     OperationLogText(entries, Language::Chinese);
 
     const OperationTexts texts{QStringLiteral("7"), QStringLiteral("Wang"), QStringLiteral("QA"),
-                               QString(), QStringLiteral("old"), QStringLiteral("new")};
+                               QString(),           QStringLiteral("old"),  QStringLiteral("new")};
     if (AppendOperationRecord(path, texts, QDateTime(QDate(2024, 5, 17), QTime(14, 3, 9)), &error)) {
         QList<OperationRecord> after;
         FUZZ_CHECK(ReadOperationLog(path, after, &error));

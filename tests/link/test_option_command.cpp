@@ -20,10 +20,10 @@ QByteArray wire(QByteArray bytes)
 QByteArray stationFrame()
 {
     QByteArray b(StationStatus::FrameSize, '\0');
-    b[1] = char(0x0B);   // ControlFlags: desoldering bit 3, run bits 1 and 0
-    b[4] = char(0x01);   // SettingFlags: Celsius, thermocouple
-    b[9] = char(3);      // Flow
-    b[10] = char(200);   // TC low byte
+    b[1] = char(0x0B); // ControlFlags: desoldering bit 3, run bits 1 and 0
+    b[4] = char(0x01); // SettingFlags: Celsius, thermocouple
+    b[9] = char(3);    // Flow
+    b[10] = char(200); // TC low byte
     return b;
 }
 

@@ -40,24 +40,33 @@ private slots:
         QTest::addColumn<QString>("unit");
 
         // OutputFlags bits 3..0 are active low.
-        QTest::newRow("outputs 0x00") << withBytes(0, 0x00, 0, 1) << true << "00001111" << "Soldering" << "Begin" << 1
-                                      << "C-text";
-        QTest::newRow("outputs 0x3F") << withBytes(0, 0x3F, 0, 1) << true << "00110000" << "Soldering" << "Begin" << 1
-                                      << "C-text";
-        QTest::newRow("fan and pump") << withBytes(0, 0x0F, 0xC0, 1) << true << "11000000" << "Soldering" << "Begin"
-                                      << 1 << "C-text";
-        QTest::newRow("running 1,0") << withBytes(0x02, 0x0F, 0, 1) << true << "00000000" << "Soldering" << "Exit" << 0
-                                     << "C-text";
-        QTest::newRow("run bits 1,1") << withBytes(0x03, 0x0F, 0, 1) << true << "00000000" << "Soldering" << "Begin"
-                                      << 1 << "C-text";
-        QTest::newRow("run bits 0,1") << withBytes(0x01, 0x0F, 0, 1) << true << "00000000" << "Soldering" << "Begin"
-                                      << 1 << "C-text";
-        QTest::newRow("desoldering F") << withBytes(0x08, 0x0F, 0, 0) << true << "00000000" << "Desoldering" << "Begin"
-                                       << 1 << "F-text";
-        QTest::newRow("chinese running C") << withBytes(0x0A, 0x0F, 0, 1) << false << "00000000" << "拆焊" << "退出"
-                                           << 0 << "℃";
-        QTest::newRow("chinese F") << withBytes(0x00, 0x0F, 0, 0) << false << "00000000" << "焊接" << "开始" << 1
-                                   << "℉";
+        QTest::newRow("outputs 0x00") << withBytes(0, 0x00, 0, 1) << true << "00001111"
+                                      << "Soldering"
+                                      << "Begin" << 1 << "C-text";
+        QTest::newRow("outputs 0x3F") << withBytes(0, 0x3F, 0, 1) << true << "00110000"
+                                      << "Soldering"
+                                      << "Begin" << 1 << "C-text";
+        QTest::newRow("fan and pump") << withBytes(0, 0x0F, 0xC0, 1) << true << "11000000"
+                                      << "Soldering"
+                                      << "Begin" << 1 << "C-text";
+        QTest::newRow("running 1,0") << withBytes(0x02, 0x0F, 0, 1) << true << "00000000"
+                                     << "Soldering"
+                                     << "Exit" << 0 << "C-text";
+        QTest::newRow("run bits 1,1") << withBytes(0x03, 0x0F, 0, 1) << true << "00000000"
+                                      << "Soldering"
+                                      << "Begin" << 1 << "C-text";
+        QTest::newRow("run bits 0,1") << withBytes(0x01, 0x0F, 0, 1) << true << "00000000"
+                                      << "Soldering"
+                                      << "Begin" << 1 << "C-text";
+        QTest::newRow("desoldering F") << withBytes(0x08, 0x0F, 0, 0) << true << "00000000"
+                                       << "Desoldering"
+                                       << "Begin" << 1 << "F-text";
+        QTest::newRow("chinese running C") << withBytes(0x0A, 0x0F, 0, 1) << false << "00000000"
+                                           << "拆焊"
+                                           << "退出" << 0 << "℃";
+        QTest::newRow("chinese F") << withBytes(0x00, 0x0F, 0, 0) << false << "00000000"
+                                   << "焊接"
+                                   << "开始" << 1 << "℉";
     }
     void panelFromFlags()
     {

@@ -11,8 +11,8 @@ class FakeStationAccess : public ProfileStationAccess
 public:
     QStringList log;
     bool communication = false;
-    bool locked = false;    // ParameterListLocked
-    bool unlocked = true;   // StationUnlocked
+    bool locked = false;  // ParameterListLocked
+    bool unlocked = true; // StationUnlocked
     StationStatus image;
     QList<StationStatus> sent;
     FakeRecordingTarget* target = nullptr;

@@ -30,7 +30,7 @@ struct Record
     QByteArray board, component, type; // GBK bytes
     float T0 = 0, TB = 0, T1 = 0, S1 = 0, T2 = 0, TL = 0, S2 = 0, T3 = 0, S3 = 0;
     QByteArray sensor, unit, orientation, shutterX, shutterY;
-    uint8_t k[4] = { 0, 0, 0, 0 };
+    uint8_t k[4] = {0, 0, 0, 0};
 };
 
 inline QByteArray record(const Record& r)
@@ -40,7 +40,7 @@ inline QByteArray record(const Record& r)
     b += text(r.component);
     b += text(r.type);
     // T2 before S1, T3 before S2.
-    for (float v : { r.T0, r.TB, r.T1, r.T2, r.S1, r.TL, r.T3, r.S2, r.S3 })
+    for (float v : {r.T0, r.TB, r.T1, r.T2, r.S1, r.TL, r.T3, r.S2, r.S3})
         b += f32(v);
     b += text(r.sensor);
     b += text(r.unit);
@@ -70,7 +70,15 @@ inline Record sampleChinese()
     r.board = "MB-2040";
     r.component = "BGA U7";
     r.type = "\xB2\xF0\xBA\xB8"; // 拆焊
-    r.T0 = 100; r.TB = 150; r.T1 = 120; r.S1 = 50; r.T2 = 140; r.TL = 183; r.S2 = 45; r.T3 = 195; r.S3 = 15;
+    r.T0 = 100;
+    r.TB = 150;
+    r.T1 = 120;
+    r.S1 = 50;
+    r.T2 = 140;
+    r.TL = 183;
+    r.S2 = 45;
+    r.T3 = 195;
+    r.S3 = 15;
     r.sensor = "IR";
     r.unit = "\xA1\xE6"; // ℃
     r.orientation = "left up";
@@ -87,7 +95,15 @@ inline Record sampleEnglish()
     r.board = "\xD6\xF7\xB0\xE5"; // 主板
     r.component = "QFP";
     r.type = "Soldering";
-    r.T0 = 90; r.TB = 140; r.T1 = 110; r.S1 = 0; r.T2 = 150; r.TL = 190; r.S2 = 60; r.T3 = 230; r.S3 = 20;
+    r.T0 = 90;
+    r.TB = 140;
+    r.T1 = 110;
+    r.S1 = 0;
+    r.T2 = 150;
+    r.TL = 190;
+    r.S2 = 60;
+    r.T3 = 230;
+    r.S3 = 20;
     r.sensor = "Thermocouple";
     r.unit = "\xA8\x48"; // ℉
     r.orientation = "right down";

@@ -21,10 +21,10 @@ class TestProfileExport : public QObject
     Run run(const QStringList& args)
     {
         QProcess p;
-        p.start(QStringLiteral(TAMSEL_BIN_DIR "/tamsel-export"), QStringList{ QStringLiteral("profiles") } + args);
+        p.start(QStringLiteral(TAMSEL_BIN_DIR "/tamsel-export"), QStringList{QStringLiteral("profiles")} + args);
         if (!p.waitForFinished(60000))
-            return { -1, {}, {} };
-        return { p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError() };
+            return {-1, {}, {}};
+        return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
     }
 
     QTemporaryDir m_dir;
@@ -35,8 +35,8 @@ private slots:
         Record a = sampleChinese();
         a.board = "say \"hi\", ok";
         const QString path = m_dir.filePath(QStringLiteral("model.irl"));
-        QVERIFY(writeFile(path, file({ a, sampleEnglish() })));
-        const Run r = run({ path, QStringLiteral("--json") });
+        QVERIFY(writeFile(path, file({a, sampleEnglish()})));
+        const Run r = run({path, QStringLiteral("--json")});
         QCOMPARE(r.exitCode, 0);
         QJsonParseError error;
         const QJsonDocument doc = QJsonDocument::fromJson(r.out, &error);
@@ -64,8 +64,8 @@ private slots:
         Record a = sampleChinese();
         a.board = "say \"hi\", ok";
         const QString path = m_dir.filePath(QStringLiteral("csv.irl"));
-        QVERIFY(writeFile(path, file({ a })));
-        const Run r = run({ path, QStringLiteral("--csv") });
+        QVERIFY(writeFile(path, file({a})));
+        const Run r = run({path, QStringLiteral("--csv")});
         QCOMPARE(r.exitCode, 0);
         const QStringList lines = QString::fromUtf8(r.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 2);
@@ -79,7 +79,7 @@ private slots:
     {
         const QString path = m_dir.filePath(QStringLiteral("empty.irl"));
         QVERIFY(writeFile(path, QByteArray(2, '\0')));
-        const Run r = run({ path, QStringLiteral("--json") });
+        const Run r = run({path, QStringLiteral("--json")});
         QCOMPARE(r.exitCode, 0);
         QCOMPARE(QJsonDocument::fromJson(r.out).array().size(), 0);
     }
@@ -97,17 +97,14 @@ private slots:
         QFETCH(bool, create);
         const QString path = m_dir.filePath(name);
         if (create)
-            QVERIFY(writeFile(path, file({ sampleChinese() }, 3)));
-        const Run r = run({ path, QStringLiteral("--csv") });
+            QVERIFY(writeFile(path, file({sampleChinese()}, 3)));
+        const Run r = run({path, QStringLiteral("--csv")});
         QCOMPARE(r.exitCode, 1);
         QVERIFY(r.out.isEmpty());
         QVERIFY(QString::fromUtf8(r.err).contains(name));
     }
 
-    void usage()
-    {
-        QCOMPARE(run({ QStringLiteral("x.irl") }).exitCode, 2);
-    }
+    void usage() { QCOMPARE(run({QStringLiteral("x.irl")}).exitCode, 2); }
 };
 
 QTEST_GUILESS_MAIN(TestProfileExport)

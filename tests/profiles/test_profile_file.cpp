@@ -25,7 +25,7 @@ private slots:
     {
         m_dir = new QTemporaryDir;
         QVERIFY(m_dir->isValid());
-        m_paths = ProfileFilePaths{ m_dir->path(), QString() };
+        m_paths = ProfileFilePaths{m_dir->path(), QString()};
         setSaveTableOnExit(true);
     }
     void cleanup()
@@ -37,7 +37,7 @@ private slots:
 
     void loadsFieldsThenSavesTheSameBytes()
     {
-        const QByteArray bytes = file({ sampleChinese(), sampleEnglish() });
+        const QByteArray bytes = file({sampleChinese(), sampleEnglish()});
         QCOMPARE(bytes.size(), 2 + 2 * 208);
         putModel(bytes);
 
@@ -104,7 +104,7 @@ private slots:
         QFETCH(int, lcAfter);
         const Record a = sampleChinese();
         const Record b = sampleEnglish();
-        putModel(file({ a, b }));
+        putModel(file({a, b}));
         ProfileTable table;
         QVERIFY(LoadProfileTable(table, model()));
         table.moveDisplayPosition(2, 1);
@@ -113,7 +113,7 @@ private slots:
 
         int32_t lc = lcBefore;
         QVERIFY(SaveProfileTable(table, m_paths, lc));
-        QCOMPARE(readFile(model()), file({ b, a }));
+        QCOMPARE(readFile(model()), file({b, a}));
         QCOMPARE(lc, lcAfter);
         // The table itself keeps its DataRows.
         QCOMPARE(table.Cell(ProfileColumn::Board, 1).toString(), QStringLiteral("MB-2040"));
@@ -129,9 +129,9 @@ private slots:
         table.SetCell(ProfileColumn::S2, 1, QStringLiteral("13.5"));
         table.SetCell(ProfileColumn::T2, 1, QStringLiteral("abc"));
         table.SetCell(ProfileColumn::T3, 1, QStringLiteral("   "));
-        table.SetCell(ProfileColumn::Board, 1, QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXY"));     // 25 characters
-        table.SetCell(ProfileColumn::Component, 1, QStringLiteral("焊焊焊焊焊焊焊焊焊焊焊"));   // 22 bytes
-        table.SetCell(ProfileColumn::Type, 1, QStringLiteral("A焊焊焊焊焊焊焊焊焊焊"));         // 21 bytes
+        table.SetCell(ProfileColumn::Board, 1, QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXY"));  // 25 characters
+        table.SetCell(ProfileColumn::Component, 1, QStringLiteral("焊焊焊焊焊焊焊焊焊焊焊")); // 22 bytes
+        table.SetCell(ProfileColumn::Type, 1, QStringLiteral("A焊焊焊焊焊焊焊焊焊焊"));       // 21 bytes
         table.SetCell(ProfileColumn::Sensor, 1, 42); // a number in a text column is its text
 
         int32_t lc = -1;
@@ -147,7 +147,7 @@ private slots:
         // Cut before the character that would be split: 19 bytes, not 20.
         r.type = "A" + QByteArray("\xBA\xB8").repeated(9);
         r.sensor = "42";
-        QCOMPARE(readFile(model()), file({ r }));
+        QCOMPARE(readFile(model()), file({r}));
     }
 
     void savePathCopy_data()
@@ -185,7 +185,7 @@ private slots:
         const QString saveDir = m_dir->filePath(QStringLiteral("copies"));
         QVERIFY(QDir().mkpath(saveDir));
         m_paths.savePath = saveDir + QStringLiteral("/");
-        const QByteArray imported = file({ sampleEnglish() });
+        const QByteArray imported = file({sampleEnglish()});
         const QByteArray oldBackup("old backup");
         putModel(imported);
         QVERIFY(QDir().mkpath(QFileInfo(m_paths.backupFile()).absolutePath()));
@@ -205,9 +205,9 @@ private slots:
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<bool>("asDirectory");
-        QTest::newRow("count larger than the data") << file({ sampleChinese() }, 2) << false;
+        QTest::newRow("count larger than the data") << file({sampleChinese()}, 2) << false;
         QTest::newRow("one byte") << QByteArray("\x01", 1) << false;
-        QTest::newRow("record cut short") << file({ sampleChinese() }).left(100) << false;
+        QTest::newRow("record cut short") << file({sampleChinese()}).left(100) << false;
         QTest::newRow("unreadable") << QByteArray() << true;
     }
     void damagedFileKeepsTheTable()
@@ -240,7 +240,7 @@ private slots:
         QTest::addColumn<QString>("change");
         QTest::addColumn<bool>("modelWritten");
         QTest::addColumn<bool>("copiesWritten");
-        const QByteArray damaged = file({ sampleChinese() }, 2);
+        const QByteArray damaged = file({sampleChinese()}, 2);
         QTest::newRow("damaged, untouched") << damaged << QString() << false << false;
         QTest::newRow("damaged, language switched") << damaged << QStringLiteral("language") << false << false;
         QTest::newRow("damaged, cell typed") << damaged << QStringLiteral("cell") << true << true;
@@ -256,7 +256,7 @@ private slots:
         QFETCH(bool, modelWritten);
         QFETCH(bool, copiesWritten);
 
-        const QByteArray good = file({ sampleChinese(), sampleEnglish() });
+        const QByteArray good = file({sampleChinese(), sampleEnglish()});
         const QString saveDir = m_dir->filePath(QStringLiteral("save"));
         QVERIFY(QDir().mkpath(saveDir));
         m_paths.savePath = saveDir + QStringLiteral("/");
@@ -307,7 +307,7 @@ private slots:
 
     void importCopiesTheFileUnexamined()
     {
-        putModel(file({ sampleChinese() }));
+        putModel(file({sampleChinese()}));
         const QString source = m_dir->filePath(QStringLiteral("other.irl"));
         QVERIFY(writeFile(source, "not a profile file"));
         QVERIFY(copyParameterFile(source, m_paths));

@@ -74,7 +74,7 @@ private slots:
         QCOMPARE(img.pixel(223, 148), qRgb(0, 0, 0));
 
         // Dotted quarter lines at 36, 67, 98: some dots, some gaps, nothing on the rows beside.
-        for (int y : { 36, 67, 98 }) {
+        for (int y : {36, 67, 98}) {
             int dots = 0;
             for (int x = 140; x < 218; ++x)
                 dots += isFrame(img, x, y);
@@ -84,18 +84,27 @@ private slots:
         }
 
         // Labels: each cell's top-left corner at the given point (glyphs sit a little inside).
-        struct Label { QRect area; QPoint cell; };
+        struct Label
+        {
+            QRect area;
+            QPoint cell;
+        };
         const Label labels[] = {
-            { QRect(15, 132, 40, 17), QPoint(20, 133) },   // "0", time
-            { QRect(95, 132, 60, 17), QPoint(107, 133) },  // "Time/s"
-            { QRect(196, 132, 28, 17), QPoint(202, 133) }, // "300"
-            { QRect(0, 112, 19, 19), QPoint(12, 119) },    // "0", temperature
-            { QRect(0, 0, 19, 30), QPoint(1, 5) },         // "205" (cut by the frame at x 20)
+            {QRect(15, 132, 40, 17), QPoint(20, 133)},   // "0", time
+            {QRect(95, 132, 60, 17), QPoint(107, 133)},  // "Time/s"
+            {QRect(196, 132, 28, 17), QPoint(202, 133)}, // "300"
+            {QRect(0, 112, 19, 19), QPoint(12, 119)},    // "0", temperature
+            {QRect(0, 0, 19, 30), QPoint(1, 5)},         // "205" (cut by the frame at x 20)
         };
         for (const Label& l : labels) {
             const QRect r = ink(img, l.area);
             const QString where = QStringLiteral("label at %1,%2: ink %3,%4 %5x%6")
-                                      .arg(l.cell.x()).arg(l.cell.y()).arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+                                      .arg(l.cell.x())
+                                      .arg(l.cell.y())
+                                      .arg(r.x())
+                                      .arg(r.y())
+                                      .arg(r.width())
+                                      .arg(r.height());
             QVERIFY2(!r.isEmpty(), qPrintable(where));
             QVERIFY2(r.left() >= l.cell.x() && r.left() <= l.cell.x() + 2, qPrintable(where));
             QVERIFY2(r.top() >= l.cell.y() && r.top() <= l.cell.y() + 4, qPrintable(where));
@@ -117,10 +126,9 @@ private slots:
         QTest::addColumn<QString>("s1");
         QTest::addColumn<QList<QPoint>>("vertices");
         QTest::newRow("S1 50") << "50"
-                               << QList<QPoint>{ { 20, 113 }, { 54, 57 }, { 87, 45 }, { 117, 11 }, { 127, 11 }, { 192, 119 } };
+                               << QList<QPoint>{{20, 113}, {54, 57}, {87, 45}, {117, 11}, {127, 11}, {192, 119}};
         // T1 unused; x3 = 62 + Round(xs * 45) = 92.
-        QTest::newRow("S1 0") << "0"
-                              << QList<QPoint>{ { 20, 113 }, { 62, 45 }, { 92, 11 }, { 102, 11 }, { 167, 119 } };
+        QTest::newRow("S1 0") << "0" << QList<QPoint>{{20, 113}, {62, 45}, {92, 11}, {102, 11}, {167, 119}};
     }
     void defaultProfileCurve()
     {

@@ -16,9 +16,8 @@ void fillUploadRow(ProfileTable& t, int r)
     t.SetCell(Type, r, QStringLiteral("拆焊"));
     t.SetCell(Unit, r, QStringLiteral("℃"));
     t.SetCell(Sensor, r, QStringLiteral("IR"));
-    const int values[][2] = { { T1, 120 }, { S1, 50 }, { T2, 140 }, { S2, 45 }, { T3, 195 }, { S3, 15 },
-                              { T0, 100 }, { TB, 150 }, { TL, 183 }, { K1, 0 }, { K2, 0 }, { K3, 128 },
-                              { K4, 63 } };
+    const int values[][2] = {{T1, 120}, {S1, 50},  {T2, 140}, {S2, 45}, {T3, 195}, {S3, 15}, {T0, 100},
+                             {TB, 150}, {TL, 183}, {K1, 0},   {K2, 0},  {K3, 128}, {K4, 63}};
     for (const auto& v : values)
         t.SetCell(v[0], r, QString::number(v[1]));
     t.SetCell(Orientation, r, QStringLiteral("右上"));
@@ -66,10 +65,16 @@ private slots:
         const StationStatus& f = access.sent.first();
         QCOMPARE(int(f.byte(1)), 0xFC); // 1111 1100: bit 3 desoldering, bits 2..0 = 100
         QCOMPARE(int(f.byte(4)), 0xAB); // bits 1..0 = 11
-        const QByteArray profile = QByteArray::fromHex("7800" "8c00" "b700" "c300" "3200" "6400" "9600");
+        const QByteArray profile = QByteArray::fromHex("7800"
+                                                       "8c00"
+                                                       "b700"
+                                                       "c300"
+                                                       "3200"
+                                                       "6400"
+                                                       "9600");
         QCOMPARE(QByteArray(reinterpret_cast<const char*>(f.data()) + 12, 14), profile);
         QCOMPARE(QByteArray(reinterpret_cast<const char*>(f.data()) + 28, 8), QByteArray::fromHex("2d000f000000803f"));
-        for (int i : { 0, 2, 3, 5, 6, 7, 8, 9, 10, 11, 26, 27 })
+        for (int i : {0, 2, 3, 5, 6, 7, 8, 9, 10, 11, 26, 27})
             QCOMPARE(f.byte(i), before.byte(i));
         for (int i = 36; i < 48; ++i)
             QCOMPARE(f.byte(i), before.byte(i));
@@ -77,7 +82,7 @@ private slots:
         // StatusImage keeps what was written.
         QCOMPARE(access.image, f);
         // No recording target: only the frame and the refresh count.
-        QCOMPARE(access.log, QStringList({ "send", "headerRefresh" }));
+        QCOMPARE(access.log, QStringList({"send", "headerRefresh"}));
         QCOMPARE(access.headerRefreshCount, 1);
     }
 
@@ -87,10 +92,10 @@ private slots:
         QTest::addColumn<bool>("stationUnlocked");
         QTest::addColumn<QStringList>("log");
         QTest::newRow("active target") << true << true
-                                       << QStringList{ "send", "refresh", "fields", "show", "headerRefresh" };
-        QTest::newRow("inactive target") << false << true << QStringList{ "send", "refresh", "fields", "headerRefresh" };
+                                       << QStringList{"send", "refresh", "fields", "show", "headerRefresh"};
+        QTest::newRow("inactive target") << false << true << QStringList{"send", "refresh", "fields", "headerRefresh"};
         QTest::newRow("station locked") << true << false
-                                        << QStringList{ "send", "refresh", "fields", "show", "headerRefresh" };
+                                        << QStringList{"send", "refresh", "fields", "show", "headerRefresh"};
     }
     void uploadUpdatesTheRecordingTarget()
     {
@@ -126,10 +131,10 @@ private slots:
         QTest::addColumn<QString>("type");
         QTest::addColumn<int>("settingBits");
         QTest::addColumn<bool>("desoldering");
-        QTest::newRow("English Celsius in Chinese") << QString::fromUtf8("°C") << QStringLiteral("IR-传感器")
-                                                    << QStringLiteral("Desoldering") << 3 << true;
-        QTest::newRow("Fahrenheit") << QStringLiteral("℉") << QStringLiteral("Thermocouple")
-                                    << QStringLiteral("焊接") << 0 << false;
+        QTest::newRow("English Celsius in Chinese")
+            << QString::fromUtf8("°C") << QStringLiteral("IR-传感器") << QStringLiteral("Desoldering") << 3 << true;
+        QTest::newRow("Fahrenheit") << QStringLiteral("℉") << QStringLiteral("Thermocouple") << QStringLiteral("焊接")
+                                    << 0 << false;
         QTest::newRow("other texts") << QStringLiteral("c") << QStringLiteral("ir") << QStringLiteral("desoldering")
                                      << 0 << false;
         QTest::newRow("empty") << QString() << QString() << QString() << 0 << false;
@@ -161,11 +166,13 @@ private slots:
         QTest::addColumn<QString>("type");
         QTest::addColumn<QString>("sensor");
         QTest::addColumn<QString>("unit");
-        QTest::newRow("English") << int(Language::English) << "Desoldering" << "Thermocouple"
-                                 << QString::fromUtf8("°C");
-        QTest::newRow("Chinese") << int(Language::Chinese) << "拆焊" << "K型热电偶" << "℃";
-        QTest::newRow("no language yet") << 0 /* none applied */ << "Desoldering" << "Thermocouple"
-                                         << QString::fromUtf8("°C");
+        QTest::newRow("English") << int(Language::English) << "Desoldering"
+                                 << "Thermocouple" << QString::fromUtf8("°C");
+        QTest::newRow("Chinese") << int(Language::Chinese) << "拆焊"
+                                 << "K型热电偶"
+                                 << "℃";
+        QTest::newRow("no language yet") << 0 /* none applied */ << "Desoldering"
+                                         << "Thermocouple" << QString::fromUtf8("°C");
     }
     void downloadTextsPerLanguage()
     {
@@ -189,8 +196,8 @@ private slots:
 
         downloadProfileIntoRow(table, 1, s);
 
-        const QStringList expected = { "kept", "", type, "65535", "0", "0", "7", "0", "0", "0", "195", "0",
-                                       sensor, unit, "left up", "", "4.0*10mm", "0", "0", "0", "200" };
+        const QStringList expected = {"kept", "",     type, "65535",   "0", "0",        "7", "0", "0", "0",  "195",
+                                      "0",    sensor, unit, "left up", "",  "4.0*10mm", "0", "0", "0", "200"};
         QCOMPARE(rowTexts(table, 1), expected);
         // Decimal texts, as the station transfer writes them.
         QCOMPARE(table.Cell(ProfileColumn::T3, 1).typeId(), int(QMetaType::QString));
@@ -202,14 +209,33 @@ private slots:
         QTest::addColumn<bool>("communication");
         QTest::addColumn<QStringList>("expected");
         const QStringList empty(ProfileColumn::Count, QString());
-        const QStringList defaults = { "", "", "Desoldering", "100", "150", "120", "50", "140", "183", "45",
-                                       "195", "15", "IR", QString::fromUtf8("°C"), "", "", "", "0", "0",
-                                       "128", "63" };
-        const QStringList station = { "", "", "Soldering", "1", "2", "3", "4", "5", "6", "7", "8", "9",
-                                      "IR", QString::fromUtf8("°F"), "", "", "", "11", "12", "13", "14" };
-        const QStringList stored = { "", "", "Desoldering", "10", "20", "30", "40", "50", "60", "70", "80",
-                                     "90", "Thermocouple", QString::fromUtf8("°F"), "", "", "", "1", "2",
-                                     "3", "4" };
+        const QStringList defaults = {
+            "",   "",   "Desoldering",           "100", "150", "120", "50", "140", "183", "45", "195",
+            "15", "IR", QString::fromUtf8("°C"), "",    "",    "",    "0",  "0",   "128", "63"};
+        const QStringList station = {"",  "",  "Soldering", "1",  "2",  "3",  "4",
+                                     "5", "6", "7",         "8",  "9",  "IR", QString::fromUtf8("°F"),
+                                     "",  "",  "",          "11", "12", "13", "14"};
+        const QStringList stored = {"",
+                                    "",
+                                    "Desoldering",
+                                    "10",
+                                    "20",
+                                    "30",
+                                    "40",
+                                    "50",
+                                    "60",
+                                    "70",
+                                    "80",
+                                    "90",
+                                    "Thermocouple",
+                                    QString::fromUtf8("°F"),
+                                    "",
+                                    "",
+                                    "",
+                                    "1",
+                                    "2",
+                                    "3",
+                                    "4"};
         QTest::newRow("no record window, communication off") << int(ActiveRecordKind::None) << false << empty;
         QTest::newRow("no record window, communication on") << int(ActiveRecordKind::None) << true << empty;
         QTest::newRow("unsaved record, communication off") << int(ActiveRecordKind::Unsaved) << false << defaults;
@@ -229,18 +255,24 @@ private slots:
         access.communication = communication;
         StationStatus& s = access.image;
         s.setByte(4, 0x02);
-        const StationStatus::Word words[] = { StationStatus::Word::T0, StationStatus::Word::TB,
-                                              StationStatus::Word::T1, StationStatus::Word::S1,
-                                              StationStatus::Word::T2, StationStatus::Word::TL,
-                                              StationStatus::Word::S2, StationStatus::Word::T3,
-                                              StationStatus::Word::S3 };
+        const StationStatus::Word words[] = {StationStatus::Word::T0, StationStatus::Word::TB, StationStatus::Word::T1,
+                                             StationStatus::Word::S1, StationStatus::Word::T2, StationStatus::Word::TL,
+                                             StationStatus::Word::S2, StationStatus::Word::T3, StationStatus::Word::S3};
         for (int i = 0; i < 9; ++i)
             s.setWord(words[i], uint16_t(i + 1));
         for (int i = 1; i <= 4; ++i)
             s.setK(i, uint8_t(10 + i));
         ProfileParameters& p = access.activeParameters;
-        p.T0 = 10; p.TB = 20; p.T1 = 30; p.S1 = 40; p.T2 = 50; p.TL = 60; p.S2 = 70; p.T3 = 80; p.S3 = 90;
-        p.K = { { 1, 2, 3, 4 } };
+        p.T0 = 10;
+        p.TB = 20;
+        p.T1 = 30;
+        p.S1 = 40;
+        p.T2 = 50;
+        p.TL = 60;
+        p.S2 = 70;
+        p.T3 = 80;
+        p.S3 = 90;
+        p.K = {{1, 2, 3, 4}};
         p.desoldering = true;
         p.sensorIR = false;
         p.celsius = false;
@@ -295,8 +327,8 @@ private slots:
         RowCopyBuffer buffer;
         buffer.Copy(table); // no current row: nothing copied
         const int r = buffer.Paste(table);
-        const QStringList blank = { "", "", "", "0", "0", "0", "0", "0", "0", "0", "0", "0",
-                                    "", "", "", "", "", "0", "0", "0", "0" };
+        const QStringList blank = {"",  "", "", "0", "0", "0", "0", "0", "0", "0", "0",
+                                   "0", "", "", "",  "",  "",  "0", "0", "0", "0"};
         QCOMPARE(rowTexts(table, r), blank);
     }
 

@@ -67,12 +67,11 @@ private slots:
     void dropDownsPerLanguage()
     {
         const UnitTexts u;
-        QCOMPARE(dropDownItems(ProfileColumn::Sensor, Language::Chinese, u),
-                 QStringList({ "IR-传感器", "K型热电偶" }));
-        QCOMPARE(dropDownItems(ProfileColumn::Sensor, Language::English, u), QStringList({ "Thermocouple", "IR" }));
-        QCOMPARE(dropDownItems(ProfileColumn::Unit, Language::Chinese, u), QStringList({ "℉", "℃" }));
-        QCOMPARE(dropDownItems(ProfileColumn::Unit, Language::English, u), QStringList({ u.celsius, u.fahrenheit }));
-        QCOMPARE(dropDownItems(ProfileColumn::Type, Language::Chinese, u), QStringList({ "焊接", "拆焊" }));
+        QCOMPARE(dropDownItems(ProfileColumn::Sensor, Language::Chinese, u), QStringList({"IR-传感器", "K型热电偶"}));
+        QCOMPARE(dropDownItems(ProfileColumn::Sensor, Language::English, u), QStringList({"Thermocouple", "IR"}));
+        QCOMPARE(dropDownItems(ProfileColumn::Unit, Language::Chinese, u), QStringList({"℉", "℃"}));
+        QCOMPARE(dropDownItems(ProfileColumn::Unit, Language::English, u), QStringList({u.celsius, u.fahrenheit}));
+        QCOMPARE(dropDownItems(ProfileColumn::Type, Language::Chinese, u), QStringList({"焊接", "拆焊"}));
         QCOMPARE(dropDownItems(ProfileColumn::Orientation, Language::English, u).size(), 4);
         const QStringList shutters = dropDownItems(ProfileColumn::ShutterY, Language::Chinese, u);
         QCOMPARE(shutters.size(), 9);
@@ -82,7 +81,7 @@ private slots:
     void switchingTranslatesWordCells()
     {
         ProfileTable table;
-        table.setUnitTexts(UnitTexts{ QStringLiteral("degC"), QStringLiteral("degF") });
+        table.setUnitTexts(UnitTexts{QStringLiteral("degC"), QStringLiteral("degF")});
         using namespace ProfileColumn;
         table.SetCell(Type, 1, QStringLiteral("焊接"));
         table.SetCell(Sensor, 1, QStringLiteral("IR-传感器"));
@@ -90,7 +89,7 @@ private slots:
         table.SetCell(Orientation, 1, QStringLiteral("右上"));
         table.SetCell(Type, 2, QStringLiteral("soldering")); // letter case differs: stays
         table.SetCell(Unit, 2, QStringLiteral("℉"));
-        table.SetCell(Board, 2, QStringLiteral("焊接"));      // not a word column
+        table.SetCell(Board, 2, QStringLiteral("焊接")); // not a word column
         table.SetCell(ShutterX, 2, QStringLiteral("2.0*10mm"));
 
         table.applyLanguage(Language::English);
@@ -101,7 +100,8 @@ private slots:
         QCOMPARE(table.Cell(Type, 2).toString(), QStringLiteral("soldering"));
         QCOMPARE(table.Cell(Unit, 2).toString(), QStringLiteral("degF"));
         QCOMPARE(table.Cell(Board, 2).toString(), QStringLiteral("焊接"));
-        QCOMPARE(table.headerData(ProfileColumn::Orientation - 1, Qt::Horizontal).toString(), QStringLiteral("orientation"));
+        QCOMPARE(table.headerData(ProfileColumn::Orientation - 1, Qt::Horizontal).toString(),
+                 QStringLiteral("orientation"));
 
         // English again changes nothing; then back to Chinese.
         table.applyLanguage(Language::English);
@@ -112,7 +112,8 @@ private slots:
         QCOMPARE(table.Cell(Unit, 1).toString(), QStringLiteral("℃"));
         QCOMPARE(table.Cell(Orientation, 1).toString(), QStringLiteral("右上"));
         QCOMPARE(table.Cell(ShutterX, 2).toString(), QStringLiteral("2.0*10mm"));
-        QCOMPARE(table.headerData(ProfileColumn::Orientation - 1, Qt::Horizontal).toString(), QStringLiteral("起始引脚1"));
+        QCOMPARE(table.headerData(ProfileColumn::Orientation - 1, Qt::Horizontal).toString(),
+                 QStringLiteral("起始引脚1"));
     }
 
     void headings_data()
@@ -121,13 +122,27 @@ private slots:
         QTest::addColumn<QString>("design");
         QTest::addColumn<QString>("english");
         QTest::addColumn<QString>("chinese");
-        QTest::newRow("1") << 1 << "board" << "board" << "PCB板";
-        QTest::newRow("3") << 3 << "type" << "type" << "操作类型";
-        QTest::newRow("7") << 7 << "S1" << "S1" << "S1";
-        QTest::newRow("14") << 14 << "unit" << "unit" << "单位";
-        QTest::newRow("16") << 16 << "ShutterX" << "Shutter X" << "光圈X";
-        QTest::newRow("17") << 17 << "ShutterY" << "Shutter Y" << "光圈Y";
-        QTest::newRow("21") << 21 << "K4" << "K4" << "K4";
+        QTest::newRow("1") << 1 << "board"
+                           << "board"
+                           << "PCB板";
+        QTest::newRow("3") << 3 << "type"
+                           << "type"
+                           << "操作类型";
+        QTest::newRow("7") << 7 << "S1"
+                           << "S1"
+                           << "S1";
+        QTest::newRow("14") << 14 << "unit"
+                            << "unit"
+                            << "单位";
+        QTest::newRow("16") << 16 << "ShutterX"
+                            << "Shutter X"
+                            << "光圈X";
+        QTest::newRow("17") << 17 << "ShutterY"
+                            << "Shutter Y"
+                            << "光圈Y";
+        QTest::newRow("21") << 21 << "K4"
+                            << "K4"
+                            << "K4";
     }
     void headings()
     {

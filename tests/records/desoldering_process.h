@@ -31,7 +31,8 @@ inline StationStatus frameAt(double t)
         tc = std::max(35.0, 230 - (t - 192) * 1.5);
         code = 0x30;
     }
-    const double tb = t < 192 ? 25 + 135 * (1 - std::exp(-t / 80)) : std::max(30.0, 25 + 135 * (1 - std::exp(-192 / 80.0)) - (t - 192) * 0.6);
+    const double tb = t < 192 ? 25 + 135 * (1 - std::exp(-t / 80))
+                              : std::max(30.0, 25 + 135 * (1 - std::exp(-192 / 80.0)) - (t - 192) * 0.6);
     const bool bottom = t < 192;
     const bool top = t >= 20 && t < 192 && !(t >= 172 && int(t) % 6 >= 3);
     const bool pump = t >= 185 && t < 200;

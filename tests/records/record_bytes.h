@@ -57,8 +57,10 @@ inline QByteArray body()
 }
 
 // The 213-byte current header around the body.
-inline QByteArray current(const QByteArray& version = QByteArray("\x03" "2.1", 4), int overlayOn = 1,
-                          int fromEntry = 1, float overlayTime = 42.5f)
+inline QByteArray current(const QByteArray& version = QByteArray("\x03"
+                                                                 "2.1",
+                                                                 4),
+                          int overlayOn = 1, int fromEntry = 1, float overlayTime = 42.5f)
 {
     QByteArray h(213, '\0');
     std::memcpy(h.data(), version.constData(), size_t(qMin(5, int(version.size()))));

@@ -166,12 +166,12 @@ void TestChartAnalysis::manualZoomSteps_data()
     QTest::addColumn<bool>("zoomIn");
     QTest::addColumn<int>("newWidth");
     QTest::addColumn<int>("newHeight");
-    QTest::newRow("in from 1024") << 1024 << true << 1126 << 844;     // 1126.4; 844.5 to even
+    QTest::newRow("in from 1024") << 1024 << true << 1126 << 844;             // 1126.4; 844.5 to even
     QTest::newRow("in from 4095, past 4096") << 4095 << true << 4504 << 3378; // 4504.5 to even
     QTest::newRow("in at 4096 stays") << 4096 << true << 4096 << 3072;
-    QTest::newRow("out from 501") << 501 << false << 451 << 338;      // 450.9; 338.25
+    QTest::newRow("out from 501") << 501 << false << 451 << 338; // 450.9; 338.25
     QTest::newRow("out at 500 stays") << 500 << false << 500 << 375;
-    QTest::newRow("out from 4504") << 4504 << false << 4054 << 3040;  // 4053.6; 3040.5 to even
+    QTest::newRow("out from 4504") << 4504 << false << 4054 << 3040; // 4053.6; 3040.5 to even
 }
 
 void TestChartAnalysis::manualZoomSteps()
@@ -193,8 +193,10 @@ void TestChartAnalysis::zoomRectangle_data()
     QTest::addColumn<QSize>("panel");
     QTest::addColumn<double>("fx");
     QTest::addColumn<double>("fy");
-    QTest::newRow("no width") << QSize(1000, 750) << QPoint(100, 100) << QPoint(100, 300) << false << QSize() << 0.0 << 0.0;
-    QTest::newRow("no height") << QSize(1000, 750) << QPoint(100, 100) << QPoint(300, 100) << false << QSize() << 0.0 << 0.0;
+    QTest::newRow("no width") << QSize(1000, 750) << QPoint(100, 100) << QPoint(100, 300) << false << QSize() << 0.0
+                              << 0.0;
+    QTest::newRow("no height") << QSize(1000, 750) << QPoint(100, 100) << QPoint(300, 100) << false << QSize() << 0.0
+                               << 0.0;
     // f = max(1000 / 250, 750 / 100) = 7.5: 7500 wide, held at 4096.
     QTest::newRow("flat, held at 4096") << QSize(1000, 750) << QPoint(200, 150) << QPoint(450, 250) << true
                                         << QSize(4096, 3072) << 0.2 << 0.2;

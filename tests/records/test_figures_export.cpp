@@ -88,10 +88,10 @@ void TestFiguresExport::oneRowPerRecordAndTheDamagedOneReported()
                                   "tc_coolingRate,tc_soakTime,"
                                   "tb_peak,tb_peakTime,tb_timeToPeak,tb_timeAboveLiquidus,tb_heatingRate,"
                                   "tb_coolingRate,tb_soakTime,difference,verdict"));
-    QCOMPARE(QString::fromUtf8(lines[1]),
-             a + QStringLiteral(",2023-03-15 06:00:00,B1,U7,李,C,217.0,"
-                                "225.0,100.0,100.0,56.0,2.00,4.00,25.0,"
-                                "125.0,200.0,200.0,0.0,0.50,0.00,0.0,150.0,pass"));
+    QCOMPARE(QString::fromUtf8(lines[1]), a
+                                              + QStringLiteral(",2023-03-15 06:00:00,B1,U7,李,C,217.0,"
+                                                               "225.0,100.0,100.0,56.0,2.00,4.00,25.0,"
+                                                               "125.0,200.0,200.0,0.0,0.50,0.00,0.0,150.0,pass"));
     // Fahrenheit figures against the window converted: 36.5 s above 422.6 °F is too short.
     QVERIFY2(lines[2].startsWith((b + ",2023-03-15 06:00:00,\"board, rev \"\"2\"\"\",,,F,422.6,440.0,90.0,").toUtf8()),
              lines[2].constData());

@@ -36,7 +36,7 @@ private slots:
         QCOMPARE(f.rateWindow, 2.0);
         QCOMPARE(f.staleSamples, 0);
         QCOMPARE(f.tc->peak, 225.0);
-        QCOMPARE(f.tc->peakTime, 100.0);   // the first sample at the peak
+        QCOMPARE(f.tc->peakTime, 100.0); // the first sample at the peak
         QCOMPARE(f.tc->timeToPeak, 100.0);
         // 217 is crossed exactly at the samples of 96 s and 152 s.
         QCOMPARE(f.tc->timeAboveLiquidus, 56.0);
@@ -121,7 +121,7 @@ private slots:
         const ProcessWindow window;
         const ProcessFigures f = ProcessFigures::of(build(166, 1.0f, ramp), h, window);
         QVERIFY(!f.celsius);
-        QVERIFY(qAbs(f.liquidus - 422.6) < 1e-9);  // 217 °C
+        QVERIFY(qAbs(f.liquidus - 422.6) < 1e-9); // 217 °C
         QCOMPARE(f.soakLow, 302.0);
         QCOMPARE(f.soakHigh, 392.0);
         QCOMPARE(f.tc->peak, 440.0);
@@ -133,9 +133,9 @@ private slots:
         const ProcessJudgement j = ProcessJudgement::of(f, window);
         QCOMPARE(*j.check(ProcessFigure::Peak).limit.min, 455.0);
         QCOMPARE(*j.check(ProcessFigure::Peak).limit.max, 482.0);
-        QCOMPARE(j.check(ProcessFigure::Peak).mark, FigureMark::Fail);           // 440 < 455
-        QCOMPARE(j.check(ProcessFigure::HeatingRate).mark, FigureMark::Pass);    // 4 <= 5.4
-        QCOMPARE(j.check(ProcessFigure::CoolingRate).mark, FigureMark::Pass);    // 8 <= 10.8
+        QCOMPARE(j.check(ProcessFigure::Peak).mark, FigureMark::Fail);        // 440 < 455
+        QCOMPARE(j.check(ProcessFigure::HeatingRate).mark, FigureMark::Pass); // 4 <= 5.4
+        QCOMPARE(j.check(ProcessFigure::CoolingRate).mark, FigureMark::Pass); // 8 <= 10.8
         QCOMPARE(j.verdict, Verdict::Fail);
     }
 
@@ -216,10 +216,17 @@ private slots:
         c.heatingRate = 2;
         c.coolingRate = 4;
         switch (ProcessFigure(figure)) {
-        case ProcessFigure::Peak: c.peak = value; break;
-        case ProcessFigure::TimeAboveLiquidus: c.timeAboveLiquidus = value; break;
-        case ProcessFigure::HeatingRate: c.heatingRate = value; break;
-        default: QFAIL("not in the table");
+        case ProcessFigure::Peak:
+            c.peak = value;
+            break;
+        case ProcessFigure::TimeAboveLiquidus:
+            c.timeAboveLiquidus = value;
+            break;
+        case ProcessFigure::HeatingRate:
+            c.heatingRate = value;
+            break;
+        default:
+            QFAIL("not in the table");
         }
         f.tc = c;
         const ProcessJudgement j = ProcessJudgement::of(f, ProcessWindow());
@@ -234,7 +241,8 @@ private slots:
     void missingRateLeavesNoVerdict()
     {
         // 1.5 s of samples: shorter than the 2 s window, so no rates yet.
-        ProcessFigures f = ProcessFigures::of(build(4, 0.5f, [](int i) { return 240 + i; }), celsiusHeader(), ProcessWindow());
+        ProcessFigures f =
+            ProcessFigures::of(build(4, 0.5f, [](int i) { return 240 + i; }), celsiusHeader(), ProcessWindow());
         QVERIFY(f.tc);
         QVERIFY(!f.tc->heatingRate);
         ProcessWindow w;
@@ -251,10 +259,14 @@ private slots:
         r.samples = build(201, 1.0f, trapezoid);
         const QMap<QString, QString> en = figureVariables(r, ProcessWindow(), false, QStringLiteral("\u00B0C"));
         const QStringList stems = {"Peak", "TimeToPeak", "TimeAboveLiquidus", "HeatingRate", "CoolingRate", "SoakTime"};
-        QStringList names = {"figVerdict", "figLiquidus", "figLiquidusFrom", "figSoakBand", "figStale",
-                             "figPeakTimeTc", "figPeakTimeTb", "figDifference", "figDifferenceLimits", "figDifferenceMark"};
+        QStringList names = {
+            "figVerdict",    "figLiquidus",   "figLiquidusFrom", "figSoakBand",         "figStale",
+            "figPeakTimeTc", "figPeakTimeTb", "figDifference",   "figDifferenceLimits", "figDifferenceMark"};
         for (const QString& s : stems)
-            names << "fig" + s + "Tc" << "fig" + s + "Tb" << "fig" + s + "Limits" << "fig" + s + "Mark";
+            names << "fig" + s + "Tc"
+                  << "fig" + s + "Tb"
+                  << "fig" + s + "Limits"
+                  << "fig" + s + "Mark";
         names.sort();
         QCOMPARE(en.keys(), names);
         QCOMPARE(en["figVerdict"], QStringLiteral("Fail"));
@@ -278,7 +290,8 @@ private slots:
         QCOMPARE(cn["figPeakTc"], QStringLiteral("225.0 \u2103"));
 
         // An empty record: empty figures, no verdict.
-        const QMap<QString, QString> none = figureVariables(Recording(), ProcessWindow(), false, QStringLiteral("\u00B0C"));
+        const QMap<QString, QString> none =
+            figureVariables(Recording(), ProcessWindow(), false, QStringLiteral("\u00B0C"));
         QCOMPARE(none["figVerdict"], QStringLiteral("-"));
         QCOMPARE(none["figPeakTc"], QString());
         QCOMPARE(none["figPeakMark"], QStringLiteral("-"));

@@ -63,8 +63,8 @@ private slots:
 // overflow (the sanitizer build checks the arithmetic).
 void TestRecordChart::absurdHeaderValuesDrawWithoutOverflow()
 {
-    for (const float v : {3e9f, 1e12f, -1e12f, std::numeric_limits<float>::infinity(),
-                          std::numeric_limits<float>::quiet_NaN()}) {
+    for (const float v :
+         {3e9f, 1e12f, -1e12f, std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()}) {
         for (const uint8_t fromEntry : {uint8_t(0), uint8_t(1)}) {
             Recording r = withSamples(3, 1.0f);
             r.header.overlayOn = 1;
@@ -144,7 +144,7 @@ void TestRecordChart::curvesAndBandsSitWhereTheSamplesSay()
     s.setWord(StationStatus::Word::Tc, 100);
     s.setWord(StationStatus::Word::Tb, 50);
     r.TakeSample(s, 1.0f);
-    s.setByte(StationStatus::StateFlagsOffset, 0x80); // fan on from sample 1
+    s.setByte(StationStatus::StateFlagsOffset, 0x80);  // fan on from sample 1
     s.setByte(StationStatus::OutputFlagsOffset, 0x20); // bottom heater
     r.TakeSample(s, 1.0f);
     s.setByte(StationStatus::StateFlagsOffset, 0x40);
@@ -158,12 +158,12 @@ void TestRecordChart::curvesAndBandsSitWhereTheSamplesSay()
     const int H = Height;
     QCOMPARE(at(img, 65, H - 105), QColor(255, 255, 0)); // fan, cell 1: 65..68
     QCOMPARE(at(img, 68, H - 100), QColor(255, 255, 0));
-    QCOMPARE(at(img, 68, H - 99), QColor(Qt::white)); // bottom edge excluded
-    QCOMPARE(at(img, 69, H - 105), QColor(Qt::white)); // cell 2: fan off
+    QCOMPARE(at(img, 68, H - 99), QColor(Qt::white));   // bottom edge excluded
+    QCOMPARE(at(img, 69, H - 105), QColor(Qt::white));  // cell 2: fan off
     QCOMPARE(at(img, 70, H - 78), QColor(0, 255, 255)); // pump, cell 2
-    QCOMPARE(at(img, 66, H - 28), QColor(0, 128, 0)); // bottom heater, cell 1
+    QCOMPARE(at(img, 66, H - 28), QColor(0, 128, 0));   // bottom heater, cell 1
     QCOMPARE(at(img, 72, H - 52), QColor(128, 0, 128)); // top heater, cell 2
-    QCOMPARE(at(img, 73, H - 52), QColor(Qt::white)); // right edge excluded
+    QCOMPARE(at(img, 73, H - 52), QColor(Qt::white));   // right edge excluded
 }
 
 void TestRecordChart::overlayVerticesForBothAnchors()
@@ -189,7 +189,7 @@ void TestRecordChart::overlayVerticesForBothAnchors()
     QCOMPARE(at(img, 65, 628 - int(std::nearbyint((150 - std::sqrt(3.0) * 60) * 2.15))), kGrey);
 
     h.overlayFromEntry = 0; // T2 reached at 60 s: xa = 305 - 240 = 65, not right of the margin
-    h.overlayTime = 100;     // A = 465, xa = 225
+    h.overlayTime = 100;    // A = 465, xa = 225
     img = newImage();
     DrawChart(img, r, 1.0f, ChartStyle());
     QCOMPARE(at(img, 465, 241), kGrey);

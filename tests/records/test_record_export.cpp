@@ -63,10 +63,34 @@ void TestRecordExport::jsonNamesEveryHeaderField()
     const QJsonObject doc = QJsonDocument::fromJson(out, &perr).object();
     QCOMPARE(perr.error, QJsonParseError::NoError);
     const QJsonObject h = doc.value("header").toObject();
-    const char* names[] = {"version", "overlayOn", "overlayFromEntry", "overlayTime", "recordDate", "operatorName",
-                           "boardName", "componentName", "desoldering", "reservedText", "Orientation", "ShutterX",
-                           "ShutterY", "Flow", "T2", "sensorIR", "T1", "T3", "TL", "S1", "S2", "S3", "celsius",
-                           "headline", "T0", "TB", "sampleInterval", "reserved"};
+    const char* names[] = {"version",
+                           "overlayOn",
+                           "overlayFromEntry",
+                           "overlayTime",
+                           "recordDate",
+                           "operatorName",
+                           "boardName",
+                           "componentName",
+                           "desoldering",
+                           "reservedText",
+                           "Orientation",
+                           "ShutterX",
+                           "ShutterY",
+                           "Flow",
+                           "T2",
+                           "sensorIR",
+                           "T1",
+                           "T3",
+                           "TL",
+                           "S1",
+                           "S2",
+                           "S3",
+                           "celsius",
+                           "headline",
+                           "T0",
+                           "TB",
+                           "sampleInterval",
+                           "reserved"};
     for (const char* n : names)
         QVERIFY2(h.contains(QLatin1String(n)), n);
     QCOMPARE(h.size(), int(std::size(names)));
@@ -90,7 +114,9 @@ void TestRecordExport::csvHasAHeadingAndOneLinePerSample()
     QCOMPARE(run({"record", "--csv", m_file}, &out), 0);
     const QList<QByteArray> lines = out.trimmed().split('\n');
     QCOMPARE(lines.size(), 6);
-    QCOMPARE(lines[0], QByteArray("time,tc,tb,dT,fan,pump,bottomHeater,topHeater,fanInside,fanOutside,topHeaterUp,topHeaterDown"));
+    QCOMPARE(
+        lines[0],
+        QByteArray("time,tc,tb,dT,fan,pump,bottomHeater,topHeater,fanInside,fanOutside,topHeaterUp,topHeaterDown"));
     QCOMPARE(lines[2], QByteArray("0.5,26,26,1,0,0,1,0,1,0,0,1"));
 }
 
@@ -147,7 +173,9 @@ void TestRecordExport::pdfFailuresExitWithAMessage()
     const QString target = m_dir.filePath("no/such/folder/r.pdf");
     QCOMPARE(run({"record", m_file, "--pdf", target}, &out, &err), 1);
     QVERIFY(err.contains("no/such/folder/r.pdf"));
-    QCOMPARE(run({"record", m_file, "--pdf", m_dir.filePath("t.pdf"), "--template", m_dir.filePath("none.frf")}, &out, &err), 1);
+    QCOMPARE(
+        run({"record", m_file, "--pdf", m_dir.filePath("t.pdf"), "--template", m_dir.filePath("none.frf")}, &out, &err),
+        1);
     QVERIFY(err.contains("none.frf"));
     QVERIFY(!QFile::exists(m_dir.filePath("t.pdf")));
     QCOMPARE(run({"record", m_dir.filePath("none.sld"), "--pdf", m_dir.filePath("t.pdf")}, &out, &err), 1);

@@ -70,7 +70,11 @@ void TestRecordFile::readsEveryHeaderVariant_data()
     QTest::addColumn<RecordFile::HeaderVariant>("variant");
     QTest::addColumn<int>("overlayOn");
     QTest::newRow("2.1") << current() << RecordFile::HeaderVariant::Current << 1;
-    QTest::newRow("2.0") << (QByteArray("\x03" "2.0", 4) + body()) << RecordFile::HeaderVariant::Version20 << 0;
+    QTest::newRow("2.0") << (QByteArray("\x03"
+                                        "2.0",
+                                        4)
+                             + body())
+                         << RecordFile::HeaderVariant::Version20 << 0;
     QTest::newRow("unversioned") << body() << RecordFile::HeaderVariant::Unversioned << 0;
 }
 
@@ -124,7 +128,9 @@ void TestRecordFile::readsEveryHeaderVariant()
 
 void TestRecordFile::version214IsKeptAsRead()
 {
-    const QByteArray header = current(QByteArray("\x04" "2.14", 5));
+    const QByteArray header = current(QByteArray("\x04"
+                                                 "2.14",
+                                                 5));
     const QByteArray file = header + tail();
     Recording r;
     RecordFile::HeaderVariant seen;
@@ -185,7 +191,9 @@ void TestRecordFile::fileSizesForOneSampleAndForAnEmptyRecord()
     QVERIFY(SaveRecord(empty, emptyPath, OperatorInputs(), 45001.0, &error));
     const QByteArray bytes = readFile(emptyPath);
     QCOMPARE(bytes.size(), 217);
-    QCOMPARE(bytes.left(4), QByteArray("\x03" "2.1", 4));
+    QCOMPARE(bytes.left(4), QByteArray("\x03"
+                                       "2.1",
+                                       4));
     QCOMPARE(bytes.mid(213), QByteArray(4, '\0'));
 
     Recording one;
@@ -207,7 +215,11 @@ void TestRecordFile::damagedFilesLoadNothing_data()
     QTest::newRow("count promises more samples") << good.left(213 + 2 + 24 + 10);
     QTest::newRow("no dot count") << good.left(213 + 2 + 48 + 1);
     QTest::newRow("dots cut off") << good.left(good.size() - 1);
-    QTest::newRow("2.0 cut in its samples") << (QByteArray("\x03" "2.0", 4) + body() + tail()).left(203 + 2 + 30);
+    QTest::newRow("2.0 cut in its samples") << (QByteArray("\x03"
+                                                           "2.0",
+                                                           4)
+                                                + body() + tail())
+                                                   .left(203 + 2 + 30);
     QByteArray huge = current();
     QByteArray count(2, '\0');
     putU16(count, 0, 0xFFFF);
@@ -234,7 +246,10 @@ void TestRecordFile::damagedFilesLoadNothing()
 void TestRecordFile::olderFilesWithoutSamplesOpen()
 {
     // 203 and 207 bytes: complete files of the older layouts, shorter than a current header.
-    for (const QByteArray& file : {body() + QByteArray(4, '\0'), QByteArray("\x03" "2.0", 4) + body() + QByteArray(4, '\0')}) {
+    for (const QByteArray& file : {body() + QByteArray(4, '\0'), QByteArray("\x03"
+                                                                            "2.0",
+                                                                            4)
+                                                                     + body() + QByteArray(4, '\0')}) {
         Recording r;
         QVERIFY(RecordFile::decode(file, r));
         QCOMPARE(r.header.boardName, QByteArray("PCB-7"));
@@ -247,7 +262,7 @@ void TestRecordFile::textsAreCutToTheirCapacity()
 {
     OperatorInputs in;
     in.operatorName = QStringLiteral("ABCDEFGHIJKLMNOPQRSTU"); // 21 characters
-    in.boardName = QString(11, QChar(0x62C6));                  // 拆 x 11: 22 bytes in GBK
+    in.boardName = QString(11, QChar(0x62C6));                 // 拆 x 11: 22 bytes in GBK
     in.componentName = QStringLiteral("x") + QString(10, QChar(0x62C6));
     in.headline = QString(80, QLatin1Char('h'));
     Recording r;
@@ -267,7 +282,10 @@ void TestRecordFile::textsAreCutToTheirCapacity()
 void TestRecordFile::saveAfterLoadWritesTheCurrentVersion()
 {
     const QString path = m_dir.filePath("old.sld");
-    QVERIFY(writeFile(path, QByteArray("\x03" "2.0", 4) + body() + tail()));
+    QVERIFY(writeFile(path, QByteArray("\x03"
+                                       "2.0",
+                                       4)
+                                + body() + tail()));
     Recording r;
     QVERIFY(LoadRecord(r, path));
     QCOMPARE(r.fileName, path);
@@ -277,7 +295,9 @@ void TestRecordFile::saveAfterLoadWritesTheCurrentVersion()
     QVERIFY(SaveRecord(r, again, someInputs(), 46000.25, &error));
     QCOMPARE(r.fileName, again);
     const QByteArray bytes = readFile(again);
-    QCOMPARE(bytes.left(4), QByteArray("\x03" "2.1", 4));
+    QCOMPARE(bytes.left(4), QByteArray("\x03"
+                                       "2.1",
+                                       4));
     QCOMPARE(int(bytes[4]), 0); // no overlay in older files
 
     Recording back;

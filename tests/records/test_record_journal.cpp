@@ -58,10 +58,7 @@ class TestRecordJournal : public QObject
     QString folder() const { return m_dir.filePath(QStringLiteral("journal")); }
 
 private slots:
-    void init()
-    {
-        QDir(folder()).removeRecursively();
-    }
+    void init() { QDir(folder()).removeRecursively(); }
 
     // Byte for byte: the magic, then each entry as kind, u16 length, payload, CRC-32.
     void entriesFollowTheLayout()

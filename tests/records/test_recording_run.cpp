@@ -261,7 +261,8 @@ void TestRecordingRun::sampleTakesTemperaturesAndFlags()
     QCOMPARE(x.tc, 65535.0f);
     QCOMPARE(x.tb, 180.0f);
     QCOMPARE(x.dT, 65335.0f);
-    const uint8_t got[8] = {x.fan, x.pump, x.bottomHeater, x.topHeater, x.fanInside, x.fanOutside, x.topHeaterUp, x.topHeaterDown};
+    const uint8_t got[8] = {x.fan,       x.pump,       x.bottomHeater, x.topHeater,
+                            x.fanInside, x.fanOutside, x.topHeaterUp,  x.topHeaterDown};
     QCOMPARE(QByteArray(reinterpret_cast<const char*>(got), 8), flags);
 }
 
@@ -269,8 +270,8 @@ void TestRecordingRun::headerTakesTheStationsProfile()
 {
     using W = StationStatus::Word;
     StationStatus s;
-    const std::pair<W, int> words[] = {{W::T1, 120}, {W::T2, 140}, {W::TL, 183}, {W::T3, 195}, {W::S1, 50},
-                                       {W::T0, 100}, {W::TB, 150}, {W::S2, 45}, {W::S3, 40000}};
+    const std::pair<W, int> words[] = {{W::T1, 120}, {W::T2, 140}, {W::TL, 183}, {W::T3, 195},  {W::S1, 50},
+                                       {W::T0, 100}, {W::TB, 150}, {W::S2, 45},  {W::S3, 40000}};
     for (const auto& [w, v] : words)
         s.setWord(w, uint16_t(v));
     s.setFlow(7);

@@ -262,7 +262,8 @@ void TestReport::pdfHoldsEveryValueAndOneImage()
     const ReportSource source{r, style(false)};
     QImage chart = RecordChart::newImage();
     RecordChart::DrawChart(chart, r, 1.0f, source.style);
-    auto report = engine.prepare([&](const QString& n) { return ReportVariable(n, source); }, ReportEngine::picture(chart));
+    auto report =
+        engine.prepare([&](const QString& n) { return ReportVariable(n, source); }, ReportEngine::picture(chart));
     QVERIFY(report);
     const QString path = m_dir.filePath("all.pdf");
     QString error;
@@ -286,10 +287,11 @@ void TestReport::chineseTemplateGivesChineseTexts()
         const QString name = chinese ? QStringLiteral("printcn.frf") : QStringLiteral("print.frf");
         QVERIFY(engine.loadTemplate(QStringLiteral(TAMSEL_BIN_DIR "/data/") + name));
         // No settings file: the process figures are judged by the lead-free defaults.
-        const ReportSource source{r, style(chinese), reportFigures(r, m_dir.filePath(QStringLiteral("none.ini")), style(chinese))};
+        const ReportSource source{r, style(chinese),
+                                  reportFigures(r, m_dir.filePath(QStringLiteral("none.ini")), style(chinese))};
         RecordChart::DrawChart(chart, r, 1.0f, source.style);
-        auto report = engine.prepare([&](const QString& n) { return ReportVariable(n, source); },
-                                     ReportEngine::picture(chart));
+        auto report =
+            engine.prepare([&](const QString& n) { return ReportVariable(n, source); }, ReportEngine::picture(chart));
         const QString path = m_dir.filePath(name + QStringLiteral(".pdf"));
         QString error;
         QVERIFY2(ReportEngine::writePdf(*report, path, &error), qPrintable(error));
@@ -318,7 +320,8 @@ void TestReport::missingTemplateKeepsThePreviousOne()
     QVERIFY(!engine.loadTemplate(m_dir.filePath("none.frf")));
     QCOMPARE(engine.templateText(), QStringLiteral("<p>Own [p3]</p>"));
     // No Picture1 in the template: a report without a chart.
-    auto report = engine.prepare([](const QString&) { return QVariant(QStringLiteral("Li")); }, QImage(800, 600, QImage::Format_RGB32));
+    auto report = engine.prepare([](const QString&) { return QVariant(QStringLiteral("Li")); },
+                                 QImage(800, 600, QImage::Format_RGB32));
     QVERIFY(report);
     QCOMPARE(report->toPlainText(), QStringLiteral("Own Li"));
 }

@@ -180,18 +180,22 @@ private slots:
                                 "sheshi=\xB0\x43\r\n"
                                 "[comm]\r\n"
                                 "Extra=5";
-        QTest::newRow("replace a value")
-            << "Comm" << "CommPort" << QByteArray("7") << QByteArray(head).replace("CommPort = 2", "CommPort = 7") + tail;
+        QTest::newRow("replace a value") << "Comm"
+                                         << "CommPort" << QByteArray("7")
+                                         << QByteArray(head).replace("CommPort = 2", "CommPort = 7") + tail;
         QTest::newRow("key in the section's second part")
-            << "Comm" << "extra" << QByteArray("6") << head + QByteArray(tail).replace("Extra=5", "Extra=6");
+            << "Comm"
+            << "extra" << QByteArray("6") << head + QByteArray(tail).replace("Extra=5", "Extra=6");
         QTest::newRow("new key after the section's last key")
-            << "Comm" << "New" << QByteArray("1")
-            << QByteArray(head).replace("BAUTRATE=1\r\n", "BAUTRATE=1\r\nNew=1\r\n") + tail;
+            << "Comm"
+            << "New" << QByteArray("1") << QByteArray(head).replace("BAUTRATE=1\r\n", "BAUTRATE=1\r\nNew=1\r\n") + tail;
         QTest::newRow("new key before the next section")
-            << "2052" << "huashi" << QByteArray("F")
+            << "2052"
+            << "huashi" << QByteArray("F")
             << head + QByteArray(tail).replace("sheshi=\xB0\x43\r\n", "sheshi=\xB0\x43\r\nhuashi=F\r\n");
-        QTest::newRow("new section")
-            << "Ports" << "COM1" << QByteArray("/dev/pts/3") << head + tail + "\r\n[Ports]\r\nCOM1=/dev/pts/3\r\n";
+        QTest::newRow("new section") << "Ports"
+                                     << "COM1" << QByteArray("/dev/pts/3")
+                                     << head + tail + "\r\n[Ports]\r\nCOM1=/dev/pts/3\r\n";
     }
     void otherLinesKeptByteForByte()
     {
@@ -256,11 +260,21 @@ private slots:
         QTest::addColumn<QString>("section");
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("value");
-        QTest::newRow("value") << "Option" << "savePath" << "/tmp/a\n[Comm]\nCommPort=9";
-        QTest::newRow("carriage return") << "Option" << "savePath" << "a\rb";
-        QTest::newRow("key with =") << "Option" << "a=b" << "1";
-        QTest::newRow("empty key") << "Option" << " " << "1";
-        QTest::newRow("section with ]") << "Op]tion" << "a" << "1";
+        QTest::newRow("value") << "Option"
+                               << "savePath"
+                               << "/tmp/a\n[Comm]\nCommPort=9";
+        QTest::newRow("carriage return") << "Option"
+                                         << "savePath"
+                                         << "a\rb";
+        QTest::newRow("key with =") << "Option"
+                                    << "a=b"
+                                    << "1";
+        QTest::newRow("empty key") << "Option"
+                                   << " "
+                                   << "1";
+        QTest::newRow("section with ]") << "Op]tion"
+                                        << "a"
+                                        << "1";
     }
     void lineBreakInValueOrNameIsRefused()
     {
@@ -295,7 +309,8 @@ private slots:
         const QByteArray original = "; mine\n[Option]\nlanguage=1\n";
         writeAll(path, original);
         QFile::setPermissions(dir, QFile::ReadOwner | QFile::ExeOwner);
-        const auto restore = qScopeGuard([&] { QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner); });
+        const auto restore =
+            qScopeGuard([&] { QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner); });
         if (access(dir.toLocal8Bit().constData(), W_OK) == 0)
             QSKIP("this user writes into read-only directories; the file size limit test covers the case");
 
@@ -326,14 +341,15 @@ private slots:
         QVERIFY2(ini.errorReason().contains(QStringLiteral("large"), Qt::CaseInsensitive),
                  qPrintable(ini.errorReason()));
         QCOMPARE(readAll(m_path), original);
-        QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("CommConfig.ini")});
+        QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("CommConfig.ini")});
     }
 #endif
 
     void damagedFileReadsWhatItCanAndLosesNothing()
     {
         const QByteArray original = QByteArray("[Option]\nlanguage=0\n") + QByteArray(2, '\0')
-            + QByteArray("garbage\xFF\xFE\n[Comm\nCommPort=3\n");
+                                    + QByteArray("garbage\xFF\xFE\n[Comm\nCommPort=3\n");
         std::unique_ptr<IniFile> ini(openWith(original));
         QCOMPARE(ini->readInteger(QStringLiteral("Option"), QStringLiteral("language"), 1), 0);
         // "[Comm" is no section heading: CommPort still belongs to Option.
@@ -350,14 +366,14 @@ private slots:
         QTest::addColumn<QByteArray>("expected");
         QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF[Option]\r\nlanguage=0\r\n")
                                          << QByteArray("\xEF\xBB\xBF[Option]\r\nlanguage=1\r\n");
-        QTest::newRow("byte-order mark only") << QByteArray("\xEF\xBB\xBF")
-                                              << QByteArray("\xEF\xBB\xBF[Option]\nlanguage=1\n");
-        QTest::newRow("[ left open, key below") << QByteArray("[Option]\n[\nlanguage=0\n")
-                                               << QByteArray("[Option]\n[\nlanguage=1\n");
+        QTest::newRow("byte-order mark only")
+            << QByteArray("\xEF\xBB\xBF") << QByteArray("\xEF\xBB\xBF[Option]\nlanguage=1\n");
+        QTest::newRow("[ left open, key below")
+            << QByteArray("[Option]\n[\nlanguage=0\n") << QByteArray("[Option]\n[\nlanguage=1\n");
         QTest::newRow("[x left open") << QByteArray("[Option]\nlanguage=0\n[x\n")
                                       << QByteArray("[Option]\nlanguage=1\n[x\n");
-        QTest::newRow("Latin-1 letters differ in case") << QByteArray("[\xC0]\nlanguage=0\n")
-                                                        << QByteArray("[\xC0]\nlanguage=0\n[Option]\nlanguage=1\n");
+        QTest::newRow("Latin-1 letters differ in case")
+            << QByteArray("[\xC0]\nlanguage=0\n") << QByteArray("[\xC0]\nlanguage=0\n[Option]\nlanguage=1\n");
     }
 
     void writesStickInOddFiles()
@@ -384,9 +400,9 @@ private slots:
     // and every other key as before.
     void writeThenReadAgreeOnArbitraryFiles()
     {
-        static const char* const pieces[] = {"[", "]", "=", ";", "#", " ", "\t", "\r", "\n", "\r\n",
-                                             "\0", "\xEF\xBB\xBF", "\xC0", "\xE0", "a", "A", "b", "k",
-                                             "K", "j", "x", "1", "[a]", "[b]", "k=", "j ="};
+        static const char* const pieces[] = {
+            "[",    "]", "=", ";", "#", " ", "\t", "\r", "\n", "\r\n", "\0",  "\xEF\xBB\xBF", "\xC0",
+            "\xE0", "a", "A", "b", "k", "K", "j",  "x",  "1",  "[a]",  "[b]", "k=",           "j ="};
         const QList<QByteArray> sections = {"a", "A", "b", "\xC0", "\xE0", "a b"};
         const QList<QByteArray> keys = {"k", "K", "j", "k j", "\xC0", "x"};
         const QList<QByteArray> values = {"", "1", "v w", "[a]", "=", ";x", "\xEF\xBB\xBF", "\xE0"};
@@ -400,7 +416,8 @@ private slots:
             for (const QByteArray& s : sections)
                 for (const QByteArray& k : keys)
                     all << (ini.contains(QString::fromLatin1(s), QString::fromLatin1(k))
-                                ? ini.readBytes(QString::fromLatin1(s), QString::fromLatin1(k)) : QByteArray("<none>"));
+                                ? ini.readBytes(QString::fromLatin1(s), QString::fromLatin1(k))
+                                : QByteArray("<none>"));
             return all;
         };
         int written = 0;
@@ -422,15 +439,16 @@ private slots:
             for (int s = 0; s < sections.size(); ++s) {
                 for (int k = 0; k < keys.size(); ++k) {
                     // Names are the same without case for ASCII letters only.
-                    const bool same = sections[s].toLower() == sections[si].toLower()
-                        && keys[k].toLower() == keys[ki].toLower();
+                    const bool same =
+                        sections[s].toLower() == sections[si].toLower() && keys[k].toLower() == keys[ki].toLower();
                     const int i = s * keys.size() + k;
-                    QVERIFY2(after[i] == (same ? value : before[i]),
-                             qPrintable(QStringLiteral("file %1, wrote [%2] %3=%4, read [%5] %6: %7 (before %8)")
-                                            .arg(QString::fromLatin1(original.toHex(' ')), QString::fromLatin1(sections[si]),
-                                                 QString::fromLatin1(keys[ki]), QString::fromLatin1(value),
-                                                 QString::fromLatin1(sections[s]), QString::fromLatin1(keys[k]),
-                                                 QString::fromLatin1(after[i]), QString::fromLatin1(before[i]))));
+                    QVERIFY2(
+                        after[i] == (same ? value : before[i]),
+                        qPrintable(QStringLiteral("file %1, wrote [%2] %3=%4, read [%5] %6: %7 (before %8)")
+                                       .arg(QString::fromLatin1(original.toHex(' ')), QString::fromLatin1(sections[si]),
+                                            QString::fromLatin1(keys[ki]), QString::fromLatin1(value),
+                                            QString::fromLatin1(sections[s]), QString::fromLatin1(keys[k]),
+                                            QString::fromLatin1(after[i]), QString::fromLatin1(before[i]))));
                 }
             }
         }

@@ -18,9 +18,8 @@ namespace {
 
 std::future<InstanceChannel::Handed> handOver(const QString& programDir, const QStringList& files)
 {
-    return std::async(std::launch::async, [programDir, files] {
-        return InstanceChannel(programDir).handToRunning(files, 5000);
-    });
+    return std::async(std::launch::async,
+                      [programDir, files] { return InstanceChannel(programDir).handToRunning(files, 5000); });
 }
 
 InstanceChannel::Handed finish(std::future<InstanceChannel::Handed>& f)

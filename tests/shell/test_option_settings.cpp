@@ -72,10 +72,13 @@ private slots:
         QTest::addColumn<bool>("login");
         QTest::addColumn<QString>("stored");
         const QString sep = QDir::separator();
-        QTest::newRow("existing folder gets its separator") << "@/backup" << "2" << true << "@/backup" + sep;
+        QTest::newRow("existing folder gets its separator") << "@/backup"
+                                                            << "2" << true << "@/backup" + sep;
         QTest::newRow("separator already there") << "@/backup" + sep << "0.5" << false << "@/backup" + sep;
-        QTest::newRow("missing folder as it is") << "@/nowhere" << "5" << false << "@/nowhere";
-        QTest::newRow("empty path, empty interval") << "" << "" << true << "";
+        QTest::newRow("missing folder as it is") << "@/nowhere"
+                                                 << "5" << false << "@/nowhere";
+        QTest::newRow("empty path, empty interval") << ""
+                                                    << "" << true << "";
     }
     void okWritesItsThreeKeysAndKeepsTheRest()
     {
@@ -94,7 +97,8 @@ private slots:
         Settings settings(path);
         QVERIFY(OptionSettings::write(settings, login, interval, pathText));
         const QByteArray expected = "[Comm]\nCommPort=2\n; kept\n[Option]\nlanguage=0\nintrals=" + interval.toLatin1()
-            + "\nChangePCBMode=" + (login ? "1" : "0") + "\nsavePath=" + stored.toLocal8Bit() + "\n";
+                                    + "\nChangePCBMode=" + (login ? "1" : "0") + "\nsavePath=" + stored.toLocal8Bit()
+                                    + "\n";
         QCOMPARE(readAll(path), expected);
     }
 

@@ -19,10 +19,7 @@ class TestProcessWindow : public QObject
     QString path() const { return m_dir.filePath(QStringLiteral("CommConfig.ini")); }
 
 private slots:
-    void init()
-    {
-        QFile::remove(path());
-    }
+    void init() { QFile::remove(path()); }
 
     void defaultsAreLeadFreeAssembly()
     {
@@ -50,23 +47,22 @@ private slots:
         w.soakLow = 120.5;
         w.limit(ProcessFigure::Peak) = {205.0, 225.0};
         w.limit(ProcessFigure::HeatingRate) = {0.5, 2.5};
-        w.limit(ProcessFigure::SoakTime) = {};          // no limit at all
+        w.limit(ProcessFigure::SoakTime) = {}; // no limit at all
         w.limit(ProcessFigure::Difference).max = 40;
         {
             IniFile ini(path());
             QVERIFY2(w.write(ini), qPrintable(ini.errorString()));
         }
-        QCOMPARE(readAll(path()),
-                 QByteArray("[Option]\r\nlanguage=0\r\n"
-                            "[ProcessWindow]\r\n"
-                            "Liquidus=183\r\nSoakLow=120.5\r\nSoakHigh=200\r\n"
-                            "PeakMin=205\r\nPeakMax=225\r\n"
-                            "TimeToPeakMin=\r\nTimeToPeakMax=\r\n"
-                            "TimeAboveLiquidusMin=60\r\nTimeAboveLiquidusMax=150\r\n"
-                            "HeatingRateMin=0.5\r\nHeatingRateMax=2.5\r\n"
-                            "CoolingRateMin=\r\nCoolingRateMax=6\r\n"
-                            "SoakTimeMin=\r\nSoakTimeMax=\r\n"
-                            "DifferenceMin=\r\nDifferenceMax=40\r\n"));
+        QCOMPARE(readAll(path()), QByteArray("[Option]\r\nlanguage=0\r\n"
+                                             "[ProcessWindow]\r\n"
+                                             "Liquidus=183\r\nSoakLow=120.5\r\nSoakHigh=200\r\n"
+                                             "PeakMin=205\r\nPeakMax=225\r\n"
+                                             "TimeToPeakMin=\r\nTimeToPeakMax=\r\n"
+                                             "TimeAboveLiquidusMin=60\r\nTimeAboveLiquidusMax=150\r\n"
+                                             "HeatingRateMin=0.5\r\nHeatingRateMax=2.5\r\n"
+                                             "CoolingRateMin=\r\nCoolingRateMax=6\r\n"
+                                             "SoakTimeMin=\r\nSoakTimeMax=\r\n"
+                                             "DifferenceMin=\r\nDifferenceMax=40\r\n"));
         const IniFile again(path());
         QCOMPARE(ProcessWindow::read(again), w);
         QCOMPARE(again.readInteger("Option", "language", 7), 0);
@@ -111,10 +107,18 @@ private slots:
         QFETCH(int, change);
         ProcessWindow w;
         switch (change) {
-        case 0: w.liquidus = 0; break;
-        case 1: w.soakLow = 200; break;
-        case 2: w.limit(ProcessFigure::Peak) = {251.0, 250.0}; break;
-        case 3: w.limit(ProcessFigure::Peak).max = std::nan(""); break;
+        case 0:
+            w.liquidus = 0;
+            break;
+        case 1:
+            w.soakLow = 200;
+            break;
+        case 2:
+            w.limit(ProcessFigure::Peak) = {251.0, 250.0};
+            break;
+        case 3:
+            w.limit(ProcessFigure::Peak).max = std::nan("");
+            break;
         }
         QVERIFY(!w.problem(false).isEmpty());
         QVERIFY(!w.problem(true).isEmpty());

@@ -38,7 +38,7 @@ private slots:
         QTest::addColumn<QString>("executableDir"); // relative to a temporary root
         QTest::addColumn<QStringList>("folders");   // made under the root
         QTest::addColumn<QByteArray>("override");
-        QTest::addColumn<QString>("expected");      // "<exe>" for the executable's folder
+        QTest::addColumn<QString>("expected"); // "<exe>" for the executable's folder
         const QString shared = QStringLiteral("/var/lib/tamsel/station");
         QTest::newRow("installed: bin beside share/tamsel")
             << "usr/bin" << QStringList{"usr/bin", "usr/share/tamsel/data"} << QByteArray() << shared;
@@ -82,12 +82,11 @@ private slots:
         QTest::newRow("-v and a file") << QStringList{"x.sld", "-v"} << true << false << QStringList{"x.sld"}
                                        << QString();
         QTest::newRow("-h") << QStringList{"-h"} << false << true << QStringList{} << QString();
-        QTest::newRow("unknown option") << QStringList{"--print", "a.sld"} << false << false
-                                        << QStringList{"a.sld"} << "unknown option --print";
-        QTest::newRow("-- ends the options") << QStringList{"--", "-v", "--help"} << false << false
-                                             << QStringList{"-v", "--help"} << QString();
-        QTest::newRow("a lone dash is a file") << QStringList{"-"} << false << false << QStringList{"-"}
-                                               << QString();
+        QTest::newRow("unknown option") << QStringList{"--print", "a.sld"} << false << false << QStringList{"a.sld"}
+                                        << "unknown option --print";
+        QTest::newRow("-- ends the options")
+            << QStringList{"--", "-v", "--help"} << false << false << QStringList{"-v", "--help"} << QString();
+        QTest::newRow("a lone dash is a file") << QStringList{"-"} << false << false << QStringList{"-"} << QString();
     }
     void commandLine()
     {
@@ -134,8 +133,9 @@ private slots:
         // The new folder cannot be made: a file stands where it should be.
         QVERIFY(writeFile(root.filePath(QStringLiteral("system")), "not a folder"));
         QString error;
-        QCOMPARE(ProgramLocation::movePasswordFile(oldFile, root.filePath(QStringLiteral("system/IRpaswd.ini")), &error),
-                 ProgramLocation::Move::Failed);
+        QCOMPARE(
+            ProgramLocation::movePasswordFile(oldFile, root.filePath(QStringLiteral("system/IRpaswd.ini")), &error),
+            ProgramLocation::Move::Failed);
         QVERIFY(!error.isEmpty());
         QCOMPARE(readFile(oldFile), QByteArray("[IRPaswd]\nLogin=kept\n"));
     }

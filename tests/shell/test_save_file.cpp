@@ -64,7 +64,8 @@ private slots:
         writeAll(m_path, original);
 
         QString reason;
-        const bool written = withFileSizeLimit(8, [&] { return SaveFile::writeWhole(m_path, QByteArray(size, 'x'), &reason); });
+        const bool written =
+            withFileSizeLimit(8, [&] { return SaveFile::writeWhole(m_path, QByteArray(size, 'x'), &reason); });
 
         QVERIFY(!written);
         QVERIFY2(reason.contains(QStringLiteral("large"), Qt::CaseInsensitive), qPrintable(reason));

@@ -38,11 +38,11 @@ private slots:
         };
         const QStringList kept = {
             paths.dataFile(QStringLiteral("model.irl")),
-            paths.dataFile(QStringLiteral("model.irl.ZJWdU")),   // five characters
-            paths.dataFile(QStringLiteral("model.irl.ZJWdUnn")), // seven
-            paths.dataFile(QStringLiteral("model.irl.ZJ-dUn")),  // not a letter or digit
-            paths.dataFile(QStringLiteral("xmodel.irl.ZJWdUn")), // another file's
-            paths.dataFile(QStringLiteral("print.frf.ZJWdUn")),  // not a file the program saves
+            paths.dataFile(QStringLiteral("model.irl.ZJWdU")),     // five characters
+            paths.dataFile(QStringLiteral("model.irl.ZJWdUnn")),   // seven
+            paths.dataFile(QStringLiteral("model.irl.ZJ-dUn")),    // not a letter or digit
+            paths.dataFile(QStringLiteral("xmodel.irl.ZJWdUn")),   // another file's
+            paths.dataFile(QStringLiteral("print.frf.ZJWdUn")),    // not a file the program saves
             paths.dataFile(QStringLiteral("UserList.dat.AbCdEf")), // in the wrong directory
             paths.programFile(QStringLiteral("model.irl.ZJWdUn")),
             paths.fileDir() + QStringLiteral("/model.irl.ZJWdUn"),

@@ -135,7 +135,7 @@ private slots:
         QCOMPARE(s.portDevice(1), QStringLiteral("COM2"));
 #else
         QCOMPARE(s.portDevice(1), QStringLiteral("/dev/pts/7"));
-        QCOMPARE(s.portDevice(2), QStringLiteral("/dev/ttyS2"));  // an empty entry maps nothing
+        QCOMPARE(s.portDevice(2), QStringLiteral("/dev/ttyS2")); // an empty entry maps nothing
         QCOMPARE(s.portDevice(0), QStringLiteral("/dev/ttyS0"));
 #endif
     }

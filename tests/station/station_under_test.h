@@ -27,7 +27,8 @@ public:
     StationUnderTest()
     {
         QObject::connect(&process, &QProcess::readyReadStandardOutput, [this] { readLog(); });
-        QObject::connect(&process, &QProcess::readyReadStandardError, [this] { errors += process.readAllStandardError(); });
+        QObject::connect(&process, &QProcess::readyReadStandardError,
+                         [this] { errors += process.readAllStandardError(); });
         assembler.setGoodFrameHandler([this](const StationStatus& f) { answers.append(f); });
     }
     ~StationUnderTest()

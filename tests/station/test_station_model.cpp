@@ -45,7 +45,8 @@ QList<PhaseSpan> runToIdle(StationModel& m, QString* failure)
         else if (m.tbCelsius() > m.tcCelsius())
             why = QStringLiteral("Tb above Tc");
         if (!why.isEmpty()) {
-            *failure = QStringLiteral("%1 in phase %2 at step %3").arg(why, QLatin1String(StationModel::phaseName(p))).arg(i);
+            *failure =
+                QStringLiteral("%1 in phase %2 at step %3").arg(why, QLatin1String(StationModel::phaseName(p))).arg(i);
             return spans;
         }
     }
@@ -113,8 +114,8 @@ private slots:
         const QList<PhaseSpan> spans = runToIdle(m, &failure);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
 
-        QCOMPARE(events, QStringList({"start flow=0", "phase ramp-t1", "phase soak", "phase ramp-t3",
-                                      "phase hold", "phase cooling", "idle"}));
+        QCOMPARE(events, QStringList({"start flow=0", "phase ramp-t1", "phase soak", "phase ramp-t3", "phase hold",
+                                      "phase cooling", "idle"}));
         QCOMPARE(spans.size(), 6);
         // Ramp from 25 to T1 120 at 1.73 degrees a second, then S1, S2 and S3 of the profile.
         QCOMPARE(spans[0].phase, Phase::RampT1);
@@ -226,8 +227,8 @@ private slots:
         QTest::newRow("poll of the current flow") << wireFrame(poll0) << 0 << false << 0 << QStringList{};
         StationStatus poll12;
         poll12.setFlow(12);
-        QTest::newRow("flow above 9 ignored") << wireFrame(poll12) << 0 << false << 0
-                                              << QStringList{"flow-ignored flow=12"};
+        QTest::newRow("flow above 9 ignored")
+            << wireFrame(poll12) << 0 << false << 0 << QStringList{"flow-ignored flow=12"};
 
         StationStatus write;
         write.setCommandBits(true, false, false);
@@ -246,10 +247,8 @@ private slots:
                                        << QStringList{"stored flow=0", "baud 9600"};
         StationStatus oddBaud = write;
         oddBaud.setBaudRate(4800);
-        QTest::newRow("baud rate not offered") << wireFrame(oddBaud) << 0 << true << 0
-                                               << QStringList{"stored flow=0"};
-        QTest::newRow("run bits 1 1 do nothing") << wireFrame(command(true, true)) << 0 << false << 0
-                                                 << QStringList{};
+        QTest::newRow("baud rate not offered") << wireFrame(oddBaud) << 0 << true << 0 << QStringList{"stored flow=0"};
+        QTest::newRow("run bits 1 1 do nothing") << wireFrame(command(true, true)) << 0 << false << 0 << QStringList{};
     }
 
     void framesChangeMemoriesAndSelection()

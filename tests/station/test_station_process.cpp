@@ -177,7 +177,8 @@ private slots:
 
         QStringList phases;
         for (const QString& l : st.lines)
-            if (l.startsWith(QLatin1String("phase ")) || l == QLatin1String("idle") || l.startsWith(QLatin1String("start")))
+            if (l.startsWith(QLatin1String("phase ")) || l == QLatin1String("idle")
+                || l.startsWith(QLatin1String("start")))
                 phases << l;
         QCOMPARE(phases, QStringList({"start flow=0", "phase ramp-t1", "phase soak", "phase ramp-t3", "phase hold",
                                       "phase cooling", "idle"}));
@@ -245,12 +246,18 @@ private slots:
         QTest::addColumn<int>("crcErrors");
         QTest::addColumn<QString>("logged");
 
-        QTest::newRow("silent") << "silent on" << "silent off" << false << 0 << 0 << "unanswered";
-        QTest::newRow("silent hello") << "silent on" << "silent off" << true << 0 << 0 << "hello-unanswered";
-        QTest::newRow("mute hello") << "mute-hello on" << "mute-hello off" << true << 0 << 0 << "hello-unanswered";
-        QTest::newRow("drop all") << "drop 1" << "drop 0" << false << 0 << 0 << "fault lost=50";
-        QTest::newRow("corrupt all") << "corrupt 1" << "corrupt 0" << false << 50 << 1 << "fault corrupt";
-        QTest::newRow("noise always") << "noise 1" << "noise 0" << false << 51 << 0 << "fault noise";
+        QTest::newRow("silent") << "silent on"
+                                << "silent off" << false << 0 << 0 << "unanswered";
+        QTest::newRow("silent hello") << "silent on"
+                                      << "silent off" << true << 0 << 0 << "hello-unanswered";
+        QTest::newRow("mute hello") << "mute-hello on"
+                                    << "mute-hello off" << true << 0 << 0 << "hello-unanswered";
+        QTest::newRow("drop all") << "drop 1"
+                                  << "drop 0" << false << 0 << 0 << "fault lost=50";
+        QTest::newRow("corrupt all") << "corrupt 1"
+                                     << "corrupt 0" << false << 50 << 1 << "fault corrupt";
+        QTest::newRow("noise always") << "noise 1"
+                                      << "noise 0" << false << 51 << 0 << "fault noise";
     }
 
     void faultSwitchesWorkAtRunTime()
@@ -262,7 +269,9 @@ private slots:
         QFETCH(int, crcErrors);
         QFETCH(QString, logged);
         // "drop 1" is echoed as "set drop=1".
-        const auto echo = [](const QString& cmd) { return "set " + cmd.section(' ', 0, 0) + "=" + cmd.section(' ', 1); };
+        const auto echo = [](const QString& cmd) {
+            return "set " + cmd.section(' ', 0, 0) + "=" + cmd.section(' ', 1);
+        };
 
         StationUnderTest st;
         QVERIFY(st.start({"--seed", "5"}));
@@ -462,10 +471,9 @@ private slots:
         QVERIFY(p.waitForFinished(Patience));
         QCOMPARE(p.exitCode(), 0);
         const QString help = QString::fromUtf8(p.readAllStandardOutput());
-        for (const char* option : {"--link <path>", "--device <dev>", "--baud <rate>", "--state <file>",
-                                   "--speed <n>", "--drop <p>", "--corrupt <p>", "--noise <p>", "--mute-hello",
-                                   "--silent-after <s>", "--seed <n>", "silent on|off", "quit", "crc-error count=N",
-                                   "phase ramp-t1"})
+        for (const char* option : {"--link <path>", "--device <dev>", "--baud <rate>", "--state <file>", "--speed <n>",
+                                   "--drop <p>", "--corrupt <p>", "--noise <p>", "--mute-hello", "--silent-after <s>",
+                                   "--seed <n>", "silent on|off", "quit", "crc-error count=N", "phase ramp-t1"})
             QVERIFY2(help.contains(QLatin1String(option)), option);
     }
 

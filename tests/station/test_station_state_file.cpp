@@ -68,7 +68,8 @@ private slots:
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QString>("why");
         QTest::newRow("not json") << QByteArray("flow 1 T1=3") << "not a station state file";
-        QTest::newRow("cut short") << QByteArray(R"({"currentFlow": 2, "flows": [{"T1": 1)") << "not a station state file";
+        QTest::newRow("cut short") << QByteArray(R"({"currentFlow": 2, "flows": [{"T1": 1)")
+                                   << "not a station state file";
         QTest::newRow("list at top") << QByteArray("[]") << "not a station state file";
         QTest::newRow("flow out of range") << QByteArray(R"({"currentFlow": 10})") << "currentFlow";
         QTest::newRow("word too big") << QByteArray(R"({"flows": [{"T1": 1}, {"T3": 70000}]})") << "flow 1: T3";

@@ -8,8 +8,7 @@
 
 // Runs `write` with the process's file size limit at `limit` bytes, so a write stops half way
 // as it would on a full disk, for every user. Returns what `write` returns.
-template <typename Write>
-auto withFileSizeLimit(rlim_t limit, Write write)
+template <typename Write> auto withFileSizeLimit(rlim_t limit, Write write)
 {
     rlimit saved{};
     getrlimit(RLIMIT_FSIZE, &saved);

@@ -30,7 +30,6 @@ class TestAboutHelpWindows : public QObject, protected MainWindowFixture
 {
     Q_OBJECT
 
-
 private slots:
     void init() { setUp(); }
     void cleanup() { tearDown(); }
@@ -40,8 +39,10 @@ private slots:
         QTest::addColumn<Language>("lang");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("close");
-        QTest::newRow("English") << Language::English << "About" << "Close";
-        QTest::newRow("Chinese") << Language::Chinese << "关于" << "关闭";
+        QTest::newRow("English") << Language::English << "About"
+                                 << "Close";
+        QTest::newRow("Chinese") << Language::Chinese << "关于"
+                                 << "关闭";
     }
     void aboutBoxReadsTheVersionInBothLanguages()
     {

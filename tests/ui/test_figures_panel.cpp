@@ -191,7 +191,9 @@ private slots:
         QCOMPARE(watcher.seen.value(0), QStringLiteral("frmProcessWindow"));
         QCOMPARE(cell(panel, 3, FiguresPanel::LimitsColumn), QStringLiteral("20.0 - 150.0 s"));
         QCOMPARE(cell(panel, 3, FiguresPanel::MarkColumn), QStringLiteral("Pass"));
-        QCOMPARE(IniFile(settingsFile()).readFloat(QStringLiteral("ProcessWindow"), QStringLiteral("TimeAboveLiquidusMin"), 0), 20.0);
+        QCOMPARE(IniFile(settingsFile())
+                     .readFloat(QStringLiteral("ProcessWindow"), QStringLiteral("TimeAboveLiquidusMin"), 0),
+                 20.0);
 
         // A hand edit that cannot be used: the defaults judge, and the page says why.
         IniFile ini(settingsFile());

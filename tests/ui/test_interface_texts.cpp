@@ -508,9 +508,8 @@ const std::vector<WindowProbe>& windowProbes()
          }},
         {"about",
          [](TfrmComm& frm, Tfrmmsg&, const Check& check) {
-             whileModal([&] { frm.actions().actnAbout->trigger(); }, check, [](QWidget* w) {
-                 w->findChild<QPushButton*>(QStringLiteral("Button1"))->click();
-             });
+             whileModal([&] { frm.actions().actnAbout->trigger(); }, check,
+                        [](QWidget* w) { w->findChild<QPushButton*>(QStringLiteral("Button1"))->click(); });
          }},
         {"status", [](TfrmComm&, Tfrmmsg& msg, const Check& check) { check(&msg); }},
         {"information", messageBox(&TranslatedMessageBox::information)},

@@ -57,7 +57,9 @@ QStringList entries(QMenu* menu)
 {
     QStringList t;
     for (QAction* a : menu->actions())
-        t << (a->isSeparator() ? QStringLiteral("-") : a->isVisible() ? a->text() : QStringLiteral("[%1]").arg(a->text()));
+        t << (a->isSeparator() ? QStringLiteral("-")
+              : a->isVisible() ? a->text()
+                               : QStringLiteral("[%1]").arg(a->text()));
     return t;
 }
 
@@ -279,13 +281,17 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("button");
         QTest::addColumn<int>("tag");
-        QTest::newRow("English, Celsius, soldering, idle") << false << true << false << false << "°C" << "Soldering"
+        QTest::newRow("English, Celsius, soldering, idle") << false << true << false << false << "°C"
+                                                           << "Soldering"
                                                            << "Begin" << 1;
         QTest::newRow("English, Fahrenheit, desoldering, running") << false << false << true << true << "°F"
-                                                                   << "Desoldering" << "Exit" << 0;
-        QTest::newRow("Chinese, Celsius, desoldering, running") << true << true << true << true << "℃" << "拆焊"
+                                                                   << "Desoldering"
+                                                                   << "Exit" << 0;
+        QTest::newRow("Chinese, Celsius, desoldering, running") << true << true << true << true << "℃"
+                                                                << "拆焊"
                                                                 << "退出" << 0;
-        QTest::newRow("Chinese, Fahrenheit, soldering, idle") << true << false << false << false << "℉" << "焊接"
+        QTest::newRow("Chinese, Fahrenheit, soldering, idle") << true << false << false << false << "℉"
+                                                              << "焊接"
                                                               << "开始" << 1;
     }
     void livePanelShowsDecodedFrames()
@@ -427,8 +433,10 @@ private slots:
     {
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("text");
-        QTest::newRow("language 0") << "0" << "Unable to open port com5";
-        QTest::newRow("language 1") << "1" << "不能打开串口5";
+        QTest::newRow("language 0") << "0"
+                                    << "Unable to open port com5";
+        QTest::newRow("language 1") << "1"
+                                    << "不能打开串口5";
         QTest::newRow("language missing") << QString() << "不能打开串口5";
     }
     void portThatFailsToOpenIsReportedByTheLanguageKey()
@@ -549,8 +557,12 @@ private slots:
         QTest::addColumn<int>("storedLanguage");
         QTest::addColumn<int>("storedWidth");
         QTest::newRow("no settings") << QString() << QString() << QString() << false << "actnLineW1" << 1 << 1;
-        QTest::newRow("language 7, width 5") << "7" << "5" << "0" << true << "actnLineW1" << 0 << 1;
-        QTest::newRow("English, Large, quick upload") << "0" << "3" << "1" << true << "actnLineW3" << 0 << 3;
+        QTest::newRow("language 7, width 5") << "7"
+                                             << "5"
+                                             << "0" << true << "actnLineW1" << 0 << 1;
+        QTest::newRow("English, Large, quick upload") << "0"
+                                                      << "3"
+                                                      << "1" << true << "actnLineW3" << 0 << 3;
     }
     void startUpTakesTheStoredSettings()
     {
@@ -629,7 +641,8 @@ private slots:
     void closeIsRefusedWhileARecordWindowRefuses()
     {
         TfrmComm& frm = shownWindow();
-        struct Stubborn : QWidget {
+        struct Stubborn : QWidget
+        {
             void closeEvent(QCloseEvent* e) override { e->ignore(); }
         };
         frm.addRecordWindow(new Stubborn);
@@ -782,8 +795,9 @@ private slots:
         shownWindow();
         // The login password dialog first (cancelled here), then the offer.
         QCOMPARE(watcher.seen,
-                 (QStringList{QStringLiteral("frmIRPassSet"),
-                              QStringLiteral("The old Parameters backup file has been founded,would you like to Load it?")}));
+                 (QStringList{
+                     QStringLiteral("frmIRPassSet"),
+                     QStringLiteral("The old Parameters backup file has been founded,would you like to Load it?")}));
         QFile m(m_dir->filePath(QStringLiteral("data/model.irl")));
         QVERIFY(m.open(QIODevice::ReadOnly));
         QCOMPARE(m.readAll(), backup);

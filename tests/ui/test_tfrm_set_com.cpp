@@ -27,10 +27,20 @@ private slots:
         QTest::addColumn<QString>("baudShown");
         QTest::addColumn<int>("portWritten");
         QTest::addColumn<int>("baudWritten");
-        QTest::newRow("no file: COM1, no rate") << QString() << QString() << "COM1" << "" << 0 << -1;
-        QTest::newRow("COM5 at 9600") << "4" << "0" << "COM5" << "9600" << 4 << 0;
-        QTest::newRow("COM16 at 19200") << "15" << "1" << "COM16" << "19200" << 15 << 1;
-        QTest::newRow("port 20 and rate 3 select nothing") << "20" << "3" << "" << "" << -1 << -1;
+        QTest::newRow("no file: COM1, no rate") << QString() << QString() << "COM1"
+                                                << "" << 0 << -1;
+        QTest::newRow("COM5 at 9600") << "4"
+                                      << "0"
+                                      << "COM5"
+                                      << "9600" << 4 << 0;
+        QTest::newRow("COM16 at 19200") << "15"
+                                        << "1"
+                                        << "COM16"
+                                        << "19200" << 15 << 1;
+        QTest::newRow("port 20 and rate 3 select nothing") << "20"
+                                                           << "3"
+                                                           << ""
+                                                           << "" << -1 << -1;
     }
     void showsAndWritesTheStoredChoice()
     {

@@ -74,7 +74,7 @@ Shown look(TfrmSetting* d)
 {
     Shown s;
     s.title = d->windowTitle();
-    s.labels = {d->Label1->text(), d->Label2->text(), d->Label3->text(), d->Label4->text(), d->CheckBox1->text(),
+    s.labels = {d->Label1->text(),  d->Label2->text(),  d->Label3->text(),  d->Label4->text(), d->CheckBox1->text(),
                 d->Button4->text(), d->Button5->text(), d->Button1->text(), d->Button2->text()};
     s.sensorItems = {d->ComboBox1->itemText(0), d->ComboBox1->itemText(1)};
     s.sensor = d->ComboBox1->currentIndex();
@@ -201,10 +201,12 @@ private slots:
         QTest::addColumn<QString>("intrals");
         QTest::addColumn<int>("sensor");
         QTest::addColumn<QString>("interval");
-        QTest::newRow("English, thermocouple, 1.0 shows \"1\"") << false << false << true << false << false << "1.0" << 0 << "1";
+        QTest::newRow("English, thermocouple, 1.0 shows \"1\"")
+            << false << false << true << false << false << "1.0" << 0 << "1";
         QTest::newRow("Chinese, IR, 2.5") << true << true << true << false << false << "2.5" << 1 << "2.5";
         QTest::newRow("link off shows IR") << false << false << false << false << false << "0.5" << 1 << "0.5";
-        QTest::newRow("running: sensor and flow disabled") << false << false << true << true << false << "5" << 0 << "5";
+        QTest::newRow("running: sensor and flow disabled")
+            << false << false << true << true << false << "5" << 0 << "5";
         QTest::newRow("recording: interval disabled") << true << false << true << false << true << "3" << 0 << "3";
         QTest::newRow("0.7 matches no item") << false << false << true << false << false << "0.7" << 0 << "";
     }
@@ -240,8 +242,8 @@ private slots:
 
         if (chinese) {
             QCOMPARE(shown.title, QStringLiteral("选项"));
-            QCOMPARE(shown.labels, (QStringList{"传感器选择", "流程选择", "取样间隔", "保存参数路径", "用户工号", "参数导入",
-                                                "导出操作记录", "确定", "取消"}));
+            QCOMPARE(shown.labels, (QStringList{"传感器选择", "流程选择", "取样间隔", "保存参数路径", "用户工号",
+                                                "参数导入", "导出操作记录", "确定", "取消"}));
             QCOMPARE(shown.sensorItems, (QStringList{"K型热电偶", "IR-传感器"}));
         } else {
             QCOMPARE(shown.title, QStringLiteral("option"));
@@ -290,8 +292,8 @@ private slots:
 
         // The Option section as OK left it; the run-time save path is the text as shown.
         const QByteArray sep = QDir::separator().toLatin1() == '/' ? "/" : "\\";
-        QCOMPARE(readAll(settingsFile()), "[Option]\nlanguage=0\nintrals=2\nsavePath=" + backup.toLocal8Bit() + sep
-                                              + "\nChangePCBMode=1\n");
+        QCOMPARE(readAll(settingsFile()),
+                 "[Option]\nlanguage=0\nintrals=2\nsavePath=" + backup.toLocal8Bit() + sep + "\nChangePCBMode=1\n");
         QCOMPARE(frm.programSettings().savePath, backup);
         QCOMPARE(frm.programSettings().samplingInterval, 2.0f);
         QCOMPARE(frm.link().samplingInterval(), 2.0f);
@@ -446,10 +448,13 @@ private slots:
     {
         QTest::addColumn<bool>("chinese");
         QTest::addColumn<QByteArray>("heading");
-        QTest::newRow("English") << false << QByteArray("DateTime\tEmployee No.\tName\tDepartment\tRemark\tOld PCB\tNew PCB\r\n");
+        QTest::newRow("English") << false
+                                 << QByteArray(
+                                        "DateTime\tEmployee No.\tName\tDepartment\tRemark\tOld PCB\tNew PCB\r\n");
         QTest::newRow("Chinese") << true
-                                 << QByteArray("\xC8\xD5\xC6\xDA\t\xB9\xA4\xBA\xC5\t\xD0\xD5\xC3\xFB\t\xB2\xBF\xC3\xC5\t"
-                                               "\xB1\xB8\xD7\xA2\t\xBE\xC9\xC1\xF7\xB3\xCC\t\xD0\xC2\xC1\xF7\xB3\xCC\r\n");
+                                 << QByteArray(
+                                        "\xC8\xD5\xC6\xDA\t\xB9\xA4\xBA\xC5\t\xD0\xD5\xC3\xFB\t\xB2\xBF\xC3\xC5\t"
+                                        "\xB1\xB8\xD7\xA2\t\xBE\xC9\xC1\xF7\xB3\xCC\t\xD0\xC2\xC1\xF7\xB3\xCC\r\n");
     }
     void exportWritesTheLogAndOpensIt()
     {

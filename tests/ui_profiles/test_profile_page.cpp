@@ -24,8 +24,7 @@ namespace {
 class BoxAnswers : public QObject
 {
 public:
-    explicit BoxAnswers(QList<QMessageBox::StandardButton> answers)
-        : m_answers(std::move(answers))
+    explicit BoxAnswers(QList<QMessageBox::StandardButton> answers) : m_answers(std::move(answers))
     {
         m_timer.setInterval(10);
         connect(&m_timer, &QTimer::timeout, this, [this] {
@@ -116,9 +115,9 @@ private slots:
         QStringList items;
         for (QAction* a : m_page->contextMenu()->actions())
             items << (a->isSeparator() ? QStringLiteral("-") : a->objectName() + QLatin1Char('=') + a->text());
-        QCOMPARE(items, QStringList({ "actn_download=profile download", "actn_Upload=upload profile", "-",
-                                      "actn_DandAdd=Add a row", "actn_Delarow=Del the row", "-",
-                                      "EditCopy1=&Copy", "EditPaste1=&Paste" }));
+        QCOMPARE(items, QStringList({"actn_download=profile download", "actn_Upload=upload profile", "-",
+                                     "actn_DandAdd=Add a row", "actn_Delarow=Del the row", "-", "EditCopy1=&Copy",
+                                     "EditPaste1=&Paste"}));
         // Upload and download follow communication and the process state.
         QVERIFY(!m_page->actn_Upload->isEnabled());
         m_access->communication = true;
@@ -203,14 +202,14 @@ private slots:
 
         clickRowBar(m_page->grid(), 1);
         {
-            BoxAnswers no({ QMessageBox::No });
+            BoxAnswers no({QMessageBox::No});
             m_page->actn_Delarow->trigger();
             QVERIFY(no.done());
-            QCOMPARE(no.texts, QStringList({ "Are you sure delete the row\"two\"?" }));
+            QCOMPARE(no.texts, QStringList({"Are you sure delete the row\"two\"?"}));
         }
         QCOMPARE(t.RowCount(), 6);
         {
-            BoxAnswers yes({ QMessageBox::Yes });
+            BoxAnswers yes({QMessageBox::Yes});
             m_page->actn_Delarow->trigger();
             QVERIFY(yes.done());
         }
@@ -227,7 +226,7 @@ private slots:
         m_page->actn_DandAdd->trigger();
         m_page->grid()->setCurrentIndex(t.index(1, 0));
         {
-            BoxAnswers yes({ QMessageBox::Yes });
+            BoxAnswers yes({QMessageBox::Yes});
             m_page->actn_Delarow->trigger();
         }
         QCOMPARE(t.RowCount(), h->count());
@@ -291,15 +290,16 @@ private slots:
         m_page->updateActionStates();
         clickRowBar(m_page->grid(), 0);
         {
-            BoxAnswers yes({ QMessageBox::Yes });
+            BoxAnswers yes({QMessageBox::Yes});
             m_page->actn_Upload->trigger();
             QVERIFY(yes.done());
-            QCOMPARE(yes.texts, QStringList({ "Are you sure upload to flow 3?" }));
+            QCOMPARE(yes.texts, QStringList({"Are you sure upload to flow 3?"}));
         }
-        QStringList expected{ "pause" };
+        QStringList expected{"pause"};
         for (int i = 0; i < 5; ++i)
             expected << "wait50";
-        expected << "send" << "headerRefresh";
+        expected << "send"
+                 << "headerRefresh";
         for (int i = 0; i < 10; ++i)
             expected << "wait50";
         expected << "resume";
@@ -311,7 +311,7 @@ private slots:
         m_access->log.clear();
         m_access->locked = true;
         {
-            BoxAnswers ok({ QMessageBox::Ok });
+            BoxAnswers ok({QMessageBox::Ok});
             m_page->actn_Upload->trigger();
             QVERIFY(ok.done());
             QVERIFY(ok.texts.first().startsWith(QStringLiteral("The parameter list is protected.\n")));
@@ -321,8 +321,8 @@ private slots:
         // Before the station's first status frame: a warning, nothing sent either way.
         m_access->locked = false;
         m_access->flow.clear();
-        for (QAction* action : { m_page->actn_Upload, m_page->actn_download }) {
-            BoxAnswers ok({ QMessageBox::Ok });
+        for (QAction* action : {m_page->actn_Upload, m_page->actn_download}) {
+            BoxAnswers ok({QMessageBox::Ok});
             action->trigger();
             QVERIFY(ok.done());
             QVERIFY(ok.texts.first().startsWith(QStringLiteral("The MCU has not answered yet.")));
@@ -334,7 +334,7 @@ private slots:
     void importParameters()
     {
         QTemporaryDir dir;
-        ProfileFilePaths paths{ dir.path(), QString() };
+        ProfileFilePaths paths{dir.path(), QString()};
         QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("data"))));
         const QString source = dir.filePath(QStringLiteral("other.irl"));
         {
@@ -343,12 +343,12 @@ private slots:
             f.write("imported");
         }
         {
-            BoxAnswers no({ QMessageBox::No });
+            BoxAnswers no({QMessageBox::No});
             QVERIFY(!importParameterFile(m_page, source, paths));
         }
         QVERIFY(!QFile::exists(paths.modelFile()));
         QVERIFY(SaveTableOnExit());
-        BoxAnswers answers({ QMessageBox::Yes, QMessageBox::Ok });
+        BoxAnswers answers({QMessageBox::Yes, QMessageBox::Ok});
         QVERIFY(importParameterFile(m_page, source, paths));
         QCOMPARE(answers.texts.size(), 2);
         QVERIFY(answers.texts.at(0).contains(QDir::toNativeSeparators(source)));
@@ -363,7 +363,7 @@ private slots:
     void loadingKeepsTheGridOnTheCurrentRow()
     {
         QTemporaryDir dir;
-        ProfileFilePaths paths{ dir.path(), QString() };
+        ProfileFilePaths paths{dir.path(), QString()};
         ProfileTable source;
         source.SetRowCount(2);
         fillDefault(source, 1, QStringLiteral("first"));
@@ -384,7 +384,7 @@ private slots:
     void damagedFileShowsAnErrorAndKeepsTheRows()
     {
         QTemporaryDir dir;
-        ProfileFilePaths paths{ dir.path(), QString() };
+        ProfileFilePaths paths{dir.path(), QString()};
         QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("data"))));
         {
             QFile f(paths.modelFile());
@@ -392,7 +392,7 @@ private slots:
             f.write(QByteArray("\x05\x00", 2));
         }
         m_page->table().SetCell(ProfileColumn::Board, 1, QStringLiteral("kept"));
-        BoxAnswers ok({ QMessageBox::Ok });
+        BoxAnswers ok({QMessageBox::Ok});
         QVERIFY(!m_page->loadTable(paths));
         QVERIFY(ok.done());
         QVERIFY(ok.texts.first().contains(QDir::toNativeSeparators(paths.modelFile())));

@@ -286,17 +286,17 @@ void TestRecordWindows::leftoverJournalsAreOfferedOneByOne()
     f.close();
 
     QStringList questions;
-    QList<RecordWindows::JournalAnswer> answers = {RecordWindows::JournalAnswer::Open,
-                                                   RecordWindows::JournalAnswer::Keep,
-                                                   RecordWindows::JournalAnswer::Discard};
+    QList<RecordWindows::JournalAnswer> answers = {
+        RecordWindows::JournalAnswer::Open, RecordWindows::JournalAnswer::Keep, RecordWindows::JournalAnswer::Discard};
     m_windows->setJournalAsker([&](const QString& q) {
         questions << q;
         return answers.takeFirst();
     });
     const QList<TfrmChild*> opened = m_windows->offerJournals();
     QCOMPARE(questions.size(), 3);
-    QCOMPARE(questions.first(),
-             QStringLiteral("A recording of 2026-03-04 10:20:30, 1 samples, was not saved when Tamsel ended. Open it?"));
+    QCOMPARE(
+        questions.first(),
+        QStringLiteral("A recording of 2026-03-04 10:20:30, 1 samples, was not saved when Tamsel ended. Open it?"));
     QVERIFY(questions[1].contains(QStringLiteral(", 2 samples,")));
     QVERIFY(watcher.seen.size() == 1 && watcher.seen.first().contains(QStringLiteral("cannot be read")));
     QCOMPARE(QDir(journalFolder()).entryList(QDir::Files).size(), 3); // Open, Keep and the damaged one

@@ -142,7 +142,8 @@ private slots:
         };
         watcher.seen.clear();
         frm->actions().actnIRProtect->trigger();
-        QCOMPARE(watcher.seen, (QStringList{"frmIRPassSet", "passwords aren't increct!", "frmIRPassSet", "have logined Success."}));
+        QCOMPARE(watcher.seen,
+                 (QStringList{"frmIRPassSet", "passwords aren't increct!", "frmIRPassSet", "have logined Success."}));
         QVERIFY(frm->link().stationUnlocked());
         QCOMPARE(IniFile(passwordFile()).readString("IRPaswd", "Login"), QStringLiteral("Pw"));
 
@@ -154,8 +155,11 @@ private slots:
     {
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("message");
-        QTest::newRow("set") << "Secret" << "You have setted login password successfully, and you can change mcu's parameters after login next time.";
-        QTest::newRow("removed") << "" << "You have canceled the login password.";
+        QTest::newRow("set") << "Secret"
+                             << "You have setted login password successfully, and you can change mcu's parameters "
+                                "after login next time.";
+        QTest::newRow("removed") << ""
+                                 << "You have canceled the login password.";
     }
     void settingLoginPasswordActsAtTheNextStart()
     {
@@ -198,8 +202,9 @@ private slots:
             watcher.boxAnswer = QMessageBox::No;
             auto frm = start();
             QVERIFY(frm);
-            QCOMPARE(watcher.seen, (QStringList{"frmIRPassSet",
-                                                "The old Parameters backup file has been founded,would you like to Load it?"}));
+            QCOMPARE(watcher.seen,
+                     (QStringList{"frmIRPassSet",
+                                  "The old Parameters backup file has been founded,would you like to Load it?"}));
         }
         const IniFile pw(passwordFile());
         QVERIFY(!pw.contains("IRPaswd", "Login"));
@@ -254,8 +259,8 @@ private slots:
 
         watcher.onDialog = typePassword("New");
         frm->actions().actnParamProtect->trigger();
-        QCOMPARE(watcher.seen.last(),
-                 QStringLiteral("You have setted parameters password success，and can changed parameters after inputting password next."));
+        QCOMPARE(watcher.seen.last(), QStringLiteral("You have setted parameters password success，and can changed "
+                                                     "parameters after inputting password next."));
         QVERIFY(!frm->parameterListLocked());
         QVERIFY(!frm->profilePage()->table().isReadOnly());
         frm.reset();

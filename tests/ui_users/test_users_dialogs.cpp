@@ -117,7 +117,8 @@ private slots:
         QCOMPARE(d.windowTitle(), english ? QStringLiteral("Login") : QStringLiteral("登录"));
         QCOMPARE(d.Label1->text(), english ? QStringLiteral("Employee No.") : QStringLiteral("用户工号"));
         QCOMPARE(d.Button1->text(), english ? QStringLiteral("Ok") : QStringLiteral("确定"));
-        QCOMPARE(d.Edit1->toolTip(), english ? QStringLiteral("Double click to change password") : QStringLiteral("双击修改密码"));
+        QCOMPARE(d.Edit1->toolTip(),
+                 english ? QStringLiteral("Double click to change password") : QStringLiteral("双击修改密码"));
         d.show();
         ModalWatcher watcher;
         d.ComboBox1->setEditText("   ");
@@ -146,14 +147,16 @@ private slots:
         QVERIFY(d.prepare());
         d.show();
         // A leading blank makes another employee.
-        fill(d, {" A7", "secret", QStringLiteral("张三"), "QA", "a remark longer than sixty-four bytes is cut when it is stored.."});
+        fill(d, {" A7", "secret", QStringLiteral("张三"), "QA",
+                 "a remark longer than sixty-four bytes is cut when it is stored.."});
         ModalWatcher watcher;
         watcher.onDialog = [&](QDialog* w) {
             auto* mm = qobject_cast<TfrmChangeMm*>(w);
             if (!mm)
                 return false;
             // First use: the new password field is hidden and its label is the note.
-            if (!mm->Edit1->isHidden() || mm->Label1->text() != "You use the soft for first-time,Please input password again")
+            if (!mm->Edit1->isHidden()
+                || mm->Label1->text() != "You use the soft for first-time,Please input password again")
                 return false;
             mm->Edit2->setText(confirmation);
             if (confirmed)
@@ -228,13 +231,15 @@ private slots:
         QTest::addColumn<QString>("setAction");
         QTest::addColumn<QString>("loginAction");
         QTest::newRow("login password, English") << false << true << "Tamsel Login password protection"
-                                                 << "Changed login password" << "login";
+                                                 << "Changed login password"
+                                                 << "login";
         QTest::newRow("login password, Chinese") << false << false << QStringLiteral("Tamsel 登录密码")
                                                  << QStringLiteral("修改密码") << QStringLiteral("登录");
         QTest::newRow("parameter password, English") << true << true << "Parameter protection"
-                                                     << "Changed login password" << "login";
-        QTest::newRow("parameter password, Chinese") << true << false << QStringLiteral("参数密码保护")
-                                                     << QStringLiteral("修改密码") << QStringLiteral("确定");
+                                                     << "Changed login password"
+                                                     << "login";
+        QTest::newRow("parameter password, Chinese")
+            << true << false << QStringLiteral("参数密码保护") << QStringLiteral("修改密码") << QStringLiteral("确定");
     }
     void protectionWindowsByModeAndLanguage()
     {
@@ -261,7 +266,8 @@ private slots:
         set->show();
         set->Edit2->setText("Abd");
         QTest::mouseClick(set->Button1, Qt::LeftButton);
-        QCOMPARE(watcher.seen.takeFirst(), english ? QStringLiteral("passwords aren't same!") : QStringLiteral("两次密码不一致，请重新输入！"));
+        QCOMPARE(watcher.seen.takeFirst(),
+                 english ? QStringLiteral("passwords aren't same!") : QStringLiteral("两次密码不一致，请重新输入！"));
         QVERIFY(set->isVisible());
         QVERIFY(set->Edit1->text().isEmpty() && set->Edit2->text().isEmpty());
         QTest::mouseClick(set->Button1, Qt::LeftButton); // both empty: equal, accepted
@@ -275,8 +281,9 @@ private slots:
         QVERIFY(login->Edit1->text().isEmpty());
         login->Edit1->setText("abc");
         QTest::mouseClick(login->Button1, Qt::LeftButton);
-        QCOMPARE(watcher.seen.takeFirst(), english ? QStringLiteral("passwords aren't increct!")
-                                                   : QStringLiteral("密码不正确，请重新输入！提示：密码对小写是敏感的。"));
+        QCOMPARE(watcher.seen.takeFirst(), english
+                                               ? QStringLiteral("passwords aren't increct!")
+                                               : QStringLiteral("密码不正确，请重新输入！提示：密码对小写是敏感的。"));
         QVERIFY(login->isVisible());
         QVERIFY(login->Edit1->text().isEmpty());
         login->Edit1->setText("Abc");

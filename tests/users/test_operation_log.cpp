@@ -43,10 +43,12 @@ private slots:
 
         const OperationTexts texts{"E7", QStringLiteral("张三"), "", QString(70, 'r'), "BoardA", "BoardB"};
         QVERIFY(AppendOperationRecord(log, texts, QDateTime(QDate(2024, 3, 5), QTime(14, 30))));
-        const QByteArray first = entryBytes(kMarch5 + 14.5 / 24.0, {"E7", "\xD5\xC5\xC8\xFD", "", QByteArray(63, 'r'), "BoardA", "BoardB"});
+        const QByteArray first =
+            entryBytes(kMarch5 + 14.5 / 24.0, {"E7", "\xD5\xC5\xC8\xFD", "", QByteArray(63, 'r'), "BoardA", "BoardB"});
         QCOMPARE(readAll(log), first);
 
-        QVERIFY(AppendOperationRecord(log, {"", "", "", "", "", QStringLiteral("拆焊")}, QDateTime(QDate(2024, 3, 6), QTime(0, 0))));
+        QVERIFY(AppendOperationRecord(log, {"", "", "", "", "", QStringLiteral("拆焊")},
+                                      QDateTime(QDate(2024, 3, 6), QTime(0, 0))));
         QCOMPARE(readAll(log), first + entryBytes(kMarch5 + 1, {"", "", "", "", "", "\xB2\xF0\xBA\xB8"}));
     }
 
@@ -70,15 +72,17 @@ private slots:
     {
         QTemporaryDir dir;
         const QString log = dir.filePath("OpRec.dat");
-        writeAll(log, entryBytes(kMarch5 + 14.5 / 24.0, {"E7", "\xD5\xC5\xC8\xFD", "QA", QByteArray(63, 'r'), "BoardA", "BoardB"})
+        writeAll(log, entryBytes(kMarch5 + 14.5 / 24.0,
+                                 {"E7", "\xD5\xC5\xC8\xFD", "QA", QByteArray(63, 'r'), "BoardA", "BoardB"})
                           + entryBytes(kMarch5 + 1, {"", "", "", "", "", "BoardC"}));
         const QString target = dir.filePath("out.xls");
         writeAll(target, "old content that is replaced");
 
         // The C locale (set for this test) writes "5 Mar 2024 14:30:00"; midnight has no time.
         QVERIFY(ExportOperationRecord(log, target, Language::English));
-        const QByteArray lines = "5 Mar 2024 14:30:00\tE7\t\xD5\xC5\xC8\xFD\tQA\t" + QByteArray(63, 'r') + "\tBoardA\tBoardB\r\n"
-                                 "6 Mar 2024\t\t\t\t\t\tBoardC\r\n";
+        const QByteArray lines = "5 Mar 2024 14:30:00\tE7\t\xD5\xC5\xC8\xFD\tQA\t" + QByteArray(63, 'r')
+                                 + "\tBoardA\tBoardB\r\n"
+                                   "6 Mar 2024\t\t\t\t\t\tBoardC\r\n";
         QCOMPARE(readAll(target), "DateTime\tEmployee No.\tName\tDepartment\tRemark\tOld PCB\tNew PCB\r\n" + lines);
 
         QVERIFY(ExportOperationRecord(log, target, Language::Chinese));
@@ -130,7 +134,8 @@ private slots:
         QByteArray nan = good;
         std::memset(nan.data(), 0xFF, 8);
         QTest::newRow("whole") << good << QString();
-        QTest::newRow("trailing bytes") << good + "xyz" << "3 bytes after the last whole entry of 392 bytes";
+        QTest::newRow("trailing bytes") << good + "xyz"
+                                        << "3 bytes after the last whole entry of 392 bytes";
         QTest::newRow("short") << QByteArray(391, '\0') << "391 bytes after the last whole entry of 392 bytes";
         QTest::newRow("length byte") << good + longText << "entry 2 has a text length of 64 bytes (at most 63)";
         QTest::newRow("date") << nan << "entry 1 has no valid date";

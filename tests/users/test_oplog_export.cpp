@@ -90,7 +90,8 @@ private slots:
         QCOMPARE(r.exitCode, 0);
         QCOMPARE(r.out, QStringLiteral("DateTime,Employee No.,Name,Department,Remark,Old PCB,New PCB\n"
                                        "2024-03-05T14:30:00,E7,张三,QA,\"say \"\"hi\"\", ok\",A,B\n"
-                                       "2024-03-06T00:00:00,,,,,B,C\n").toUtf8());
+                                       "2024-03-06T00:00:00,,,,,B,C\n")
+                            .toUtf8());
     }
 
     void missingOrDamagedLogFails_data()

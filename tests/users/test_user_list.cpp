@@ -61,9 +61,9 @@ private slots:
     {
         // 17 bytes of employee number, a 20-byte password, "a" + eight Chinese characters
         // (17 bytes) as name, 40 bytes of department, a remark of 33 Chinese characters.
-        const UserRecord r = UserRecord::made("EMP-123456789012X", "0123456789abcdefGHIJ",
-                                              QStringLiteral("a张张张张张张张张"), QString(40, 'd'),
-                                              QString(33, QChar(0x5F20)));
+        const UserRecord r =
+            UserRecord::made("EMP-123456789012X", "0123456789abcdefGHIJ", QStringLiteral("a张张张张张张张张"),
+                             QString(40, 'd'), QString(33, QChar(0x5F20)));
         QByteArray bytes(149, '\xEE');
         r.toBytes(reinterpret_cast<uint8_t*>(bytes.data()));
         QByteArray zhang7, zhang32;

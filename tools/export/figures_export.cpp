@@ -42,7 +42,7 @@ QString jsonCurve(const std::optional<CurveFigures>& c, const ProcessFigures& f,
         if (fig == ProcessFigure::Difference)
             continue;
         parts << jsonString(FigureTexts::key(fig)) + QStringLiteral(": ")
-                + jsonFigure(f.value(fig, curve), figureDecimals(fig));
+                     + jsonFigure(f.value(fig, curve), figureDecimals(fig));
         if (fig == ProcessFigure::Peak)
             parts << QStringLiteral("\"peakTime\": ") + jsonFigure(c->peakTime, 1);
     }
@@ -102,8 +102,8 @@ QString figuresJson(const Recording& record, const ProcessWindow& window)
     lines << QStringLiteral("\"unit\": ") + jsonString(f.celsius ? QStringLiteral("C") : QStringLiteral("F"));
     lines << QStringLiteral("\"liquidus\": ") + jsonFigure(f.liquidus, 1);
     lines << QStringLiteral("\"liquidusFrom\": ")
-            + jsonString(f.liquidusSource == ProcessFigures::LiquidusSource::Record ? QStringLiteral("TL")
-                                                                                    : QStringLiteral("window"));
+                 + jsonString(f.liquidusSource == ProcessFigures::LiquidusSource::Record ? QStringLiteral("TL")
+                                                                                         : QStringLiteral("window"));
     lines << QStringLiteral("\"soakLow\": ") + jsonFigure(f.soakLow, 1);
     lines << QStringLiteral("\"soakHigh\": ") + jsonFigure(f.soakHigh, 1);
     lines << QStringLiteral("\"rateWindow\": ") + jsonFigure(f.rateWindow, 1);
@@ -116,8 +116,8 @@ QString figuresJson(const Recording& record, const ProcessWindow& window)
         const ProcessJudgement::Check& c = j.check(fig);
         const int d = figureDecimals(fig);
         checks << QStringLiteral("      ") + jsonString(FigureTexts::key(fig)) + QStringLiteral(": {\"min\": ")
-                + jsonFigure(c.limit.min, d) + QStringLiteral(", \"max\": ") + jsonFigure(c.limit.max, d)
-                + QStringLiteral(", \"mark\": ") + jsonString(FigureTexts::markKey(c.mark)) + QLatin1Char('}');
+                      + jsonFigure(c.limit.min, d) + QStringLiteral(", \"max\": ") + jsonFigure(c.limit.max, d)
+                      + QStringLiteral(", \"mark\": ") + jsonString(FigureTexts::markKey(c.mark)) + QLatin1Char('}');
     }
     lines << QStringLiteral("\"limits\": {\n") + checks.join(QStringLiteral(",\n")) + QStringLiteral("\n    }");
     const QString verdict = FigureTexts::verdictKey(j.verdict);

@@ -26,8 +26,8 @@ QString isoDate(double days)
     return OleDate::toDateTime(days).toString(Qt::ISODate);
 }
 
-const char* const kKeys[OperationRecord::FieldCount] = {"employee_no", "name", "department",
-                                                        "remark", "old_profile", "new_profile"};
+const char* const kKeys[OperationRecord::FieldCount] = {"employee_no", "name",        "department",
+                                                        "remark",      "old_profile", "new_profile"};
 
 } // namespace
 
@@ -39,8 +39,8 @@ static int exportOperationLog(const ExportArgs& args)
     QTextStream err(stderr);
     const QString& file = args.positional[0];
     const QString& format = args.format;
-    const Language language
-        = args.value(QStringLiteral("--lang")) == QLatin1String("zh") ? Language::Chinese : Language::English;
+    const Language language =
+        args.value(QStringLiteral("--lang")) == QLatin1String("zh") ? Language::Chinese : Language::English;
 
     // The options dialog takes a missing log as empty; a script asking for a file wants to know.
     if (!QFileInfo::exists(file)) {

@@ -45,14 +45,16 @@ QString f(float v)
 
 QString flags(const RecordSample& s, const QString& sep)
 {
-    const uint8_t all[] = {s.fan, s.pump, s.bottomHeater, s.topHeater, s.fanInside, s.fanOutside, s.topHeaterUp, s.topHeaterDown};
+    const uint8_t all[] = {s.fan,       s.pump,       s.bottomHeater, s.topHeater,
+                           s.fanInside, s.fanOutside, s.topHeaterUp,  s.topHeaterDown};
     QStringList parts;
     for (uint8_t b : all)
         parts << QString::number(b);
     return parts.join(sep);
 }
 
-const char* const kFlagNames[] = {"fan", "pump", "bottomHeater", "topHeater", "fanInside", "fanOutside", "topHeaterUp", "topHeaterDown"};
+const char* const kFlagNames[] = {"fan",       "pump",       "bottomHeater", "topHeater",
+                                  "fanInside", "fanOutside", "topHeaterUp",  "topHeaterDown"};
 
 void writeJson(QTextStream& out, const Recording& r)
 {
@@ -87,7 +89,11 @@ void writeJson(QTextStream& out, const Recording& r)
         {"T0", f(h.T0)},
         {"TB", f(h.TB)},
         {"sampleInterval", f(h.sampleInterval)},
-        {"reserved", QStringLiteral("[%1, %2, %3, %4]").arg(h.reserved[0]).arg(h.reserved[1]).arg(h.reserved[2]).arg(h.reserved[3])},
+        {"reserved", QStringLiteral("[%1, %2, %3, %4]")
+                         .arg(h.reserved[0])
+                         .arg(h.reserved[1])
+                         .arg(h.reserved[2])
+                         .arg(h.reserved[3])},
     };
     bool first = true;
     for (const auto& [name, value] : fields) {
@@ -97,9 +103,10 @@ void writeJson(QTextStream& out, const Recording& r)
     out << "\n  },\n  \"samples\": [";
     for (int i = 0; i < r.samples.size(); ++i) {
         const RecordSample& s = r.samples[i];
-        out << (i ? ",\n" : "\n") << "    {\"time\": " << f(s.time) << ", \"tc\": " << f(s.tc) << ", \"tb\": " << f(s.tb)
-            << ", \"dT\": " << f(s.dT);
-        const uint8_t all[] = {s.fan, s.pump, s.bottomHeater, s.topHeater, s.fanInside, s.fanOutside, s.topHeaterUp, s.topHeaterDown};
+        out << (i ? ",\n" : "\n") << "    {\"time\": " << f(s.time) << ", \"tc\": " << f(s.tc)
+            << ", \"tb\": " << f(s.tb) << ", \"dT\": " << f(s.dT);
+        const uint8_t all[] = {s.fan,       s.pump,       s.bottomHeater, s.topHeater,
+                               s.fanInside, s.fanOutside, s.topHeaterUp,  s.topHeaterDown};
         for (int k = 0; k < 8; ++k)
             out << ", \"" << kFlagNames[k] << "\": " << all[k];
         out << "}";
@@ -107,7 +114,8 @@ void writeJson(QTextStream& out, const Recording& r)
     out << (r.samples.isEmpty() ? "]" : "\n  ]") << ",\n  \"dots\": [";
     for (int i = 0; i < r.dots.size(); ++i) {
         const AnalysisDot& d = r.dots[i];
-        out << (i ? ",\n" : "\n") << "    {\"time\": " << f(d.time) << ", \"tc\": " << f(d.tc) << ", \"tb\": " << f(d.tb) << "}";
+        out << (i ? ",\n" : "\n") << "    {\"time\": " << f(d.time) << ", \"tc\": " << f(d.tc)
+            << ", \"tb\": " << f(d.tb) << "}";
     }
     out << (r.dots.isEmpty() ? "]" : "\n  ]");
     // What the run did against the process window of the program's settings file.
@@ -122,8 +130,8 @@ void writeCsv(QTextStream& out, const Recording& r)
         out << ',' << name;
     out << '\n';
     for (const RecordSample& s : r.samples)
-        out << number(s.time, "") << ',' << number(s.tc, "") << ',' << number(s.tb, "") << ',' << number(s.dT, "") << ','
-            << flags(s, QStringLiteral(",")) << '\n';
+        out << number(s.time, "") << ',' << number(s.tc, "") << ',' << number(s.tb, "") << ',' << number(s.dT, "")
+            << ',' << flags(s, QStringLiteral(",")) << '\n';
 }
 
 } // namespace

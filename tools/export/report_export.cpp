@@ -22,9 +22,10 @@ bool writePdfReport(const Recording& record, const PdfReportOptions& options, QS
     style.fahrenheitText = program.fahrenheitText;
     style.lineWidth = static_cast<int>(program.lineWidth.value_or(LineWidth::Small));
 
-    const QString templateFile = !options.templateFile.isEmpty()
-        ? options.templateFile
-        : paths.dataFile(options.chinese ? QStringLiteral("printcn.frf") : QStringLiteral("print.frf"));
+    const QString templateFile =
+        !options.templateFile.isEmpty()
+            ? options.templateFile
+            : paths.dataFile(options.chinese ? QStringLiteral("printcn.frf") : QStringLiteral("print.frf"));
     ReportEngine engine;
     QString reason;
     if (!engine.loadTemplate(templateFile, &reason)) {
@@ -35,8 +36,8 @@ bool writePdfReport(const Recording& record, const PdfReportOptions& options, QS
     QImage chart = RecordChart::newImage();
     RecordChart::DrawChart(chart, record, record.drawingInterval(0.0f), style);
     const ReportSource source{record, style, reportFigures(record, paths.settingsFile(), style)};
-    std::unique_ptr<QTextDocument> report
-        = engine.prepare([&source](const QString& name) { return ReportVariable(name, source); }, ReportEngine::picture(chart));
+    std::unique_ptr<QTextDocument> report = engine.prepare(
+        [&source](const QString& name) { return ReportVariable(name, source); }, ReportEngine::picture(chart));
     if (!ReportEngine::writePdf(*report, options.output, &reason)) {
         *error = options.output + QStringLiteral(": ") + reason;
         return false;

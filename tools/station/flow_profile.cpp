@@ -44,7 +44,7 @@ void FlowProfile::writeTo(StationStatus& frame) const
 
 bool FlowProfile::operator==(const FlowProfile& o) const
 {
-    return desoldering == o.desoldering && irSensor == o.irSensor && celsius == o.celsius
-        && T0 == o.T0 && TB == o.TB && T1 == o.T1 && S1 == o.S1 && T2 == o.T2 && TL == o.TL
-        && S2 == o.S2 && T3 == o.T3 && S3 == o.S3 && K == o.K;
+    return desoldering == o.desoldering && irSensor == o.irSensor && celsius == o.celsius && T0 == o.T0 && TB == o.TB
+           && T1 == o.T1 && S1 == o.S1 && T2 == o.T2 && TL == o.TL && S2 == o.S2 && T3 == o.T3 && S3 == o.S3
+           && K == o.K;
 }

@@ -15,7 +15,8 @@ QString describeFrame(const StationStatus& frame)
                        .arg(int(frame.isDesoldering()))
                        .arg(int(frame.isIrSensor()))
                        .arg(int(frame.isCelsius()));
-    const struct {
+    const struct
+    {
         const char* name;
         W field;
     } words[] = {

@@ -96,8 +96,7 @@ int usageError(const QString& message)
     return 2;
 }
 
-bool readProbability(const QCommandLineParser& parser, const QCommandLineOption& option, double* out,
-                     QString* error)
+bool readProbability(const QCommandLineParser& parser, const QCommandLineOption& option, double* out, QString* error)
 {
     if (!parser.isSet(option))
         return true;
@@ -152,44 +151,52 @@ int main(int argc, char* argv[])
     std::signal(SIGPIPE, SIG_IGN); // a reader gone from stdout must not kill us before clean-up
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Simulates the rework station's controller on a pseudo-terminal or serial port, so "
-        "Tamsel can be tried without the hardware."));
+    parser.setApplicationDescription(
+        QStringLiteral("Simulates the rework station's controller on a pseudo-terminal or serial port, so "
+                       "Tamsel can be tried without the hardware."));
     const QCommandLineOption helpOption = parser.addHelpOption();
-    const QCommandLineOption linkOption(QStringLiteral("link"),
+    const QCommandLineOption linkOption(
+        QStringLiteral("link"),
         QStringLiteral("Also make <path> a symbolic link to the pseudo-terminal (a stale link "
                        "there is replaced), so a settings file can name a stable path."),
         QStringLiteral("path"));
-    const QCommandLineOption deviceOption(QStringLiteral("device"),
-        QStringLiteral("Open the real serial port <dev> instead of a pseudo-terminal."), QStringLiteral("dev"));
-    const QCommandLineOption baudOption(QStringLiteral("baud"),
+    const QCommandLineOption deviceOption(
+        QStringLiteral("device"), QStringLiteral("Open the real serial port <dev> instead of a pseudo-terminal."),
+        QStringLiteral("dev"));
+    const QCommandLineOption baudOption(
+        QStringLiteral("baud"),
         QStringLiteral("Line rate, 9600 or 19200 (default 19200). A parameter write with another "
                        "rate switches a real port to it."),
         QStringLiteral("rate"), QStringLiteral("19200"));
-    const QCommandLineOption stateOption(QStringLiteral("state"),
+    const QCommandLineOption stateOption(
+        QStringLiteral("state"),
         QStringLiteral("Load the ten flow memories and the selected flow from <file> at start and "
                        "save them there on every change (JSON; created when missing)."),
         QStringLiteral("file"));
-    const QCommandLineOption speedOption(QStringLiteral("speed"),
-        QStringLiteral("Run the simulated clock <n> times faster than real time (default 1)."),
+    const QCommandLineOption speedOption(
+        QStringLiteral("speed"), QStringLiteral("Run the simulated clock <n> times faster than real time (default 1)."),
         QStringLiteral("n"), QStringLiteral("1"));
     const QCommandLineOption dropOption(QStringLiteral("drop"),
-        QStringLiteral("Lose each outgoing byte with probability <p> (default 0)."), QStringLiteral("p"));
-    const QCommandLineOption corruptOption(QStringLiteral("corrupt"),
+                                        QStringLiteral("Lose each outgoing byte with probability <p> (default 0)."),
+                                        QStringLiteral("p"));
+    const QCommandLineOption corruptOption(
+        QStringLiteral("corrupt"),
         QStringLiteral("Send each status frame with a bad checksum with probability <p> (default 0)."),
         QStringLiteral("p"));
-    const QCommandLineOption noiseOption(QStringLiteral("noise"),
+    const QCommandLineOption noiseOption(
+        QStringLiteral("noise"),
         QStringLiteral("Send a stray byte before each status frame with probability <p> (default 0)."),
         QStringLiteral("p"));
-    const QCommandLineOption muteHelloOption(QStringLiteral("mute-hello"),
-        QStringLiteral("Never answer a hello."));
-    const QCommandLineOption silentAfterOption(QStringLiteral("silent-after"),
-        QStringLiteral("Answer nothing from <s> seconds (real time) after start on."), QStringLiteral("s"));
-    const QCommandLineOption seedOption(QStringLiteral("seed"),
+    const QCommandLineOption muteHelloOption(QStringLiteral("mute-hello"), QStringLiteral("Never answer a hello."));
+    const QCommandLineOption silentAfterOption(
+        QStringLiteral("silent-after"), QStringLiteral("Answer nothing from <s> seconds (real time) after start on."),
+        QStringLiteral("s"));
+    const QCommandLineOption seedOption(
+        QStringLiteral("seed"),
         QStringLiteral("Seed of the fault and noise generator, for repeatable runs (default: random)."),
         QStringLiteral("n"));
-    parser.addOptions({linkOption, deviceOption, baudOption, stateOption, speedOption, dropOption,
-                       corruptOption, noiseOption, muteHelloOption, silentAfterOption, seedOption});
+    parser.addOptions({linkOption, deviceOption, baudOption, stateOption, speedOption, dropOption, corruptOption,
+                       noiseOption, muteHelloOption, silentAfterOption, seedOption});
 
     if (!parser.parse(QCoreApplication::arguments()))
         return usageError(parser.errorText());
@@ -221,7 +228,8 @@ int main(int argc, char* argv[])
     if (parser.isSet(silentAfterOption)) {
         opt.silentAfter = parser.value(silentAfterOption).toDouble(&ok);
         if (!ok || !(opt.silentAfter >= 0.0 && opt.silentAfter < 2e6))
-            return usageError(QStringLiteral("--silent-after needs seconds, not \"%1\"").arg(parser.value(silentAfterOption)));
+            return usageError(
+                QStringLiteral("--silent-after needs seconds, not \"%1\"").arg(parser.value(silentAfterOption)));
     }
     if (parser.isSet(seedOption)) {
         opt.seed = parser.value(seedOption).toUInt(&ok);

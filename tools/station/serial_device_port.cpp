@@ -5,7 +5,9 @@
 #include <termios.h>
 
 SerialDevicePort::SerialDevicePort(const QString& device, QObject* parent)
-    : StationPort(parent), m_device(device), m_port(new QSerialPort(this))
+    : StationPort(parent)
+    , m_device(device)
+    , m_port(new QSerialPort(this))
 {
     m_port->setPortName(device);
     connect(m_port, &QSerialPort::readyRead, this, [this] { emit bytesReceived(m_port->readAll()); });

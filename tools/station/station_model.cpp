@@ -19,8 +19,8 @@ double approach(double value, double target, double delta)
 
 bool isHeating(StationModel::Phase p)
 {
-    return p == StationModel::Phase::RampT1 || p == StationModel::Phase::Soak
-        || p == StationModel::Phase::RampT3 || p == StationModel::Phase::Hold;
+    return p == StationModel::Phase::RampT1 || p == StationModel::Phase::Soak || p == StationModel::Phase::RampT3
+           || p == StationModel::Phase::Hold;
 }
 
 } // namespace
@@ -39,12 +39,18 @@ uint16_t StationModel::reported(double celsiusValue, bool celsius)
 const char* StationModel::phaseName(Phase phase)
 {
     switch (phase) {
-    case Phase::Idle: return "idle";
-    case Phase::RampT1: return "ramp-t1";
-    case Phase::Soak: return "soak";
-    case Phase::RampT3: return "ramp-t3";
-    case Phase::Hold: return "hold";
-    case Phase::Cooling: return "cooling";
+    case Phase::Idle:
+        return "idle";
+    case Phase::RampT1:
+        return "ramp-t1";
+    case Phase::Soak:
+        return "soak";
+    case Phase::RampT3:
+        return "ramp-t3";
+    case Phase::Hold:
+        return "hold";
+    case Phase::Cooling:
+        return "cooling";
     }
     return "idle";
 }
@@ -52,12 +58,18 @@ const char* StationModel::phaseName(Phase phase)
 uint8_t StationModel::processCode(Phase phase)
 {
     switch (phase) {
-    case Phase::Idle: return IdleCode;
-    case Phase::RampT1: return RampT1Code;
-    case Phase::Soak: return SoakCode;
-    case Phase::RampT3: return RampT3Code;
-    case Phase::Hold: return HoldCode;
-    case Phase::Cooling: return CoolingCode;
+    case Phase::Idle:
+        return IdleCode;
+    case Phase::RampT1:
+        return RampT1Code;
+    case Phase::Soak:
+        return SoakCode;
+    case Phase::RampT3:
+        return RampT3Code;
+    case Phase::Hold:
+        return HoldCode;
+    case Phase::Cooling:
+        return CoolingCode;
     }
     return IdleCode;
 }
@@ -171,12 +183,18 @@ double StationModel::coolingEnd() const
 bool StationModel::phaseFinished() const
 {
     switch (m_phase) {
-    case Phase::Idle: return false;
-    case Phase::RampT1: return m_setpoint == runningTemperature(m_running.T1);
-    case Phase::Soak: return m_phaseTime >= m_running.S1;
-    case Phase::RampT3: return m_phaseTime >= m_running.S2;
-    case Phase::Hold: return m_phaseTime >= m_running.S3;
-    case Phase::Cooling: return m_tc < coolingEnd();
+    case Phase::Idle:
+        return false;
+    case Phase::RampT1:
+        return m_setpoint == runningTemperature(m_running.T1);
+    case Phase::Soak:
+        return m_phaseTime >= m_running.S1;
+    case Phase::RampT3:
+        return m_phaseTime >= m_running.S2;
+    case Phase::Hold:
+        return m_phaseTime >= m_running.S3;
+    case Phase::Cooling:
+        return m_tc < coolingEnd();
     }
     return false;
 }

@@ -20,13 +20,13 @@ public:
     enum class Phase { Idle, RampT1, Soak, RampT3, Hold, Cooling };
 
     static constexpr int FlowCount = 10;
-    static constexpr double RoomTemperature = 25.0; // °C
-    static constexpr double RampRate = 1.73;        // °C per second up to T1 (tan 60°)
-    static constexpr double TcLag = 3.0;            // s, part behind the setpoint
-    static constexpr double TbLag = 8.0;            // s, board behind the part
-    static constexpr double TbShare = 0.8;          // the board reaches this share of the part's rise
-    static constexpr double IdleDrift = 60.0;       // s, towards room temperature with the fan off
-    static constexpr double FanCooling = 15.0;      // s, towards room temperature with the fan on
+    static constexpr double RoomTemperature = 25.0;   // °C
+    static constexpr double RampRate = 1.73;          // °C per second up to T1 (tan 60°)
+    static constexpr double TcLag = 3.0;              // s, part behind the setpoint
+    static constexpr double TbLag = 8.0;              // s, board behind the part
+    static constexpr double TbShare = 0.8;            // the board reaches this share of the part's rise
+    static constexpr double IdleDrift = 60.0;         // s, towards room temperature with the fan off
+    static constexpr double FanCooling = 15.0;        // s, towards room temperature with the fan on
     static constexpr double DefaultCoolingEnd = 50.0; // °C, when T0 is not above room temperature
     static constexpr uint32_t StepMs = 100;
 

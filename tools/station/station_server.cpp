@@ -48,7 +48,11 @@ QString onOff(bool on)
 
 StationServer::StationServer(StationPort& port, StationModel& model, FaultInjector& faults, EventLog& log,
                              QObject* parent)
-    : QObject(parent), m_port(port), m_model(model), m_faults(faults), m_log(log)
+    : QObject(parent)
+    , m_port(port)
+    , m_model(model)
+    , m_faults(faults)
+    , m_log(log)
 {
     m_model.setEventSink([this](const QString& line) { m_log.line(line); });
     m_assembler.setGoodFrameHandler([this](const StationStatus& f) { onGoodFrame(f); });

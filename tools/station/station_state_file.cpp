@@ -116,7 +116,8 @@ StationStateFile::LoadResult StationStateFile::load(const QString& path, Station
     int current = 0;
     QString why;
     const QJsonValue cur = root.value(QStringLiteral("currentFlow"));
-    if (!cur.isUndefined() && !readNumber(cur, StationModel::FlowCount - 1, QStringLiteral("currentFlow"), &current, &why)) {
+    if (!cur.isUndefined()
+        && !readNumber(cur, StationModel::FlowCount - 1, QStringLiteral("currentFlow"), &current, &why)) {
         *error = QStringLiteral("%1: %2").arg(path, why);
         return LoadResult::Failed;
     }
@@ -124,7 +125,8 @@ StationStateFile::LoadResult StationStateFile::load(const QString& path, Station
     if (!list.isUndefined()) {
         const QJsonArray a = list.toArray();
         if (!list.isArray() || a.size() > StationModel::FlowCount) {
-            *error = QStringLiteral("%1: flows must be a list of at most %2 flows").arg(path).arg(StationModel::FlowCount);
+            *error =
+                QStringLiteral("%1: flows must be a list of at most %2 flows").arg(path).arg(StationModel::FlowCount);
             return LoadResult::Failed;
         }
         for (int i = 0; i < a.size(); ++i) {
