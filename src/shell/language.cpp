@@ -33,5 +33,5 @@ int languageIdForLocale(const QLocale& locale)
 
 int systemDefaultLanguageId()
 {
-    return Platform::systemDefaultLanguageId();
+    return Platform::systemDefaultLanguageId().value_or(languageIdForLocale(QLocale::system()));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QString>
 
 // What the operating system provides; one implementation per platform (platform_*.cpp).
@@ -16,8 +18,8 @@ QString legacySystemDirectory();
 // Files and folders made from now on are writable by the owner's group as well (the data
 // folder that the operator accounts share).
 void shareNewFilesWithGroup();
-// The system's default language identifier (1033, 2052, ...).
-int systemDefaultLanguageId();
+// The system's default language identifier (1033, 2052, ...) where the system has one.
+std::optional<int> systemDefaultLanguageId();
 // The device opened for port "COM<portNumber>"; `mapped` is the `[Ports]` entry of the
 // settings file for that name, empty when there is none.
 QString serialDevice(qint64 portNumber, const QString& mapped);

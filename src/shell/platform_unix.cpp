@@ -1,10 +1,6 @@
 #include "shell/platform.h"
 
-#include <QLocale>
-
 #include <sys/stat.h>
-
-#include "shell/language.h"
 
 namespace Platform {
 
@@ -30,9 +26,10 @@ void shareNewFilesWithGroup()
     umask(mask & (S_IRWXO));
 }
 
-int systemDefaultLanguageId()
+std::optional<int> systemDefaultLanguageId()
 {
-    return languageIdForLocale(QLocale::system());
+    // No such identifier here: the caller takes the system locale's language.
+    return std::nullopt;
 }
 
 QString serialDevice(qint64 portNumber, const QString& mapped)

@@ -25,7 +25,7 @@ QString legacySystemDirectory()
 
 void shareNewFilesWithGroup() {}
 
-int systemDefaultLanguageId()
+std::optional<int> systemDefaultLanguageId()
 {
     return static_cast<int>(GetSystemDefaultLangID());
 }
