@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "records/figure_texts.h"
+#include "ui/figure_names.h"
 #include "shell/ini_file.h"
 #include "ui/record_windows.h"
 #include "ui/tfrm_child.h"
@@ -91,27 +92,6 @@ void FiguresPanel::addToTabs(QTabWidget* tabs)
 {
     m_tabs = tabs;
     tabs->addTab(this, tr("Process figures"));
-}
-
-QString FiguresPanel::figureName(ProcessFigure figure)
-{
-    switch (figure) {
-    case ProcessFigure::Peak:
-        return tr("Peak");
-    case ProcessFigure::TimeToPeak:
-        return tr("Time to peak");
-    case ProcessFigure::TimeAboveLiquidus:
-        return tr("Time above liquidus");
-    case ProcessFigure::HeatingRate:
-        return tr("Largest heating rate");
-    case ProcessFigure::CoolingRate:
-        return tr("Largest cooling rate");
-    case ProcessFigure::SoakTime:
-        return tr("Time in soak band");
-    case ProcessFigure::Difference:
-        return tr("Largest Tc-Tb difference");
-    }
-    return QString();
 }
 
 std::optional<ProcessFigure> FiguresPanel::rowFigure(int row)

@@ -42,9 +42,6 @@ public:
     void reloadProcessWindow();
     const ProcessWindow& processWindow() const { return m_window; }
 
-    // A figure's name in the interface language, shared with the process window dialog.
-    static QString figureName(ProcessFigure figure);
-
     QTableWidget* table() const { return m_table; }
     QLabel* verdictLabel() const { return m_verdict; }
     QPushButton* processWindowButton() const { return m_windowButton; }

@@ -13,7 +13,7 @@
 #include <QVBoxLayout>
 
 #include "shell/ini_file.h"
-#include "ui/figures_panel.h"
+#include "ui/figure_names.h"
 #include "ui/translated_message_box.h"
 #include "ui/ui_language.h"
 
@@ -169,7 +169,7 @@ bool TfrmProcessWindow::windowFromFields(ProcessWindow* window, QString* error) 
         || !required(soakHighEdit, tr("Soak band"), &w.soakHigh))
         return false;
     for (ProcessFigure f : kProcessFigures) {
-        const QString name = FiguresPanel::figureName(f);
+        const QString name = figureName(f);
         if (!optional(minEdits[size_t(f)], name, &w.limit(f).min)
             || !optional(maxEdits[size_t(f)], name, &w.limit(f).max))
             return false;
@@ -219,7 +219,7 @@ void TfrmProcessWindow::retranslate()
     m_minHeading->setText(tr("minimum"));
     m_maxHeading->setText(tr("maximum"));
     for (ProcessFigure f : kProcessFigures) {
-        m_figureLabels[size_t(f)]->setText(FiguresPanel::figureName(f));
+        m_figureLabels[size_t(f)]->setText(figureName(f));
         const bool rate = f == ProcessFigure::HeatingRate || f == ProcessFigure::CoolingRate;
         m_unitLabels[size_t(f)]->setText(rate ? celsius + QStringLiteral("/s") : unitText(figureKind(f)));
     }
