@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QMdiArea>
 #include <QDir>
 #include <QEventLoop>
 #include <QTimer>
@@ -89,20 +90,17 @@ void BM_CursorMoveOnRecordWindow(benchmark::State& state)
     StationLink link(port, clock);
     link.setWaits(&waits);
     link.setSamplingInterval(0.5f);
-    std::unique_ptr<TfrmChild> shown;
     RecordWindowsContext c;
     c.actions = actions;
     c.link = &link;
+    c.mdiArea = new QMdiArea(&owner);
     c.dialogParent = &owner;
-    c.addRecordWindow = [&](QWidget* w) {
-        // A window of its own, so the chart's frame is exactly 1280 x 800.
-        shown.reset(static_cast<TfrmChild*>(w));
-        w->resize(1280, 800);
-        w->show();
-        return static_cast<QMdiSubWindow*>(nullptr);
-    };
     RecordWindows windows(c);
-    TfrmChild* w = windows.newRecord();
+    // Out of the frame into a window of its own, so the chart's frame is exactly 1280 x 800.
+    std::unique_ptr<TfrmChild> w(windows.newRecord());
+    w->setParent(nullptr);
+    w->resize(1280, 800);
+    w->show();
     const Recording full = DesolderingProcess::make(65535, 0.5f);
     w->record().header = full.header;
     w->record().samples = full.samples;

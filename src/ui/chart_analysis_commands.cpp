@@ -19,16 +19,22 @@ ChartAnalysisCommands::ChartAnalysisCommands(TfrmCommActions& actions, std::func
     connect(a.actnLineDot, &QAction::triggered, this, &ChartAnalysisCommands::switchCursor);
     connect(a.actnLineDot, &QAction::toggled, this, [this] { updateActionStates(); });
     connect(a.actnAddAnaly, &QAction::triggered, this, [this] {
-        if (TfrmChild* w = m_active())
-            w->AddAnalysisDot();
+        // A fifth dot is refused silently.
+        TfrmChild* w = m_active();
+        if (w && w->AddAnalysisDot())
+            emit dotsChanged(w);
     });
     connect(a.actnErase, &QAction::triggered, this, [this] {
-        if (TfrmChild* w = m_active())
+        if (TfrmChild* w = m_active()) {
             w->eraseLastAnalysisDot();
+            emit dotsChanged(w);
+        }
     });
     connect(a.actnAEraseall, &QAction::triggered, this, [this] {
-        if (TfrmChild* w = m_active())
+        if (TfrmChild* w = m_active()) {
             w->eraseAllAnalysisDots();
+            emit dotsChanged(w);
+        }
     });
     connect(a.actnOrignalSize, &QAction::triggered, this, [this] {
         if (TfrmChild* w = m_active())
@@ -62,7 +68,7 @@ void ChartAnalysisCommands::switchCursor(bool on)
 {
     if (TfrmChild* w = m_active()) {
         w->chartView()->setCursorOn(on);
-        w->DrawChart();
+        emit chartChanged(w);
     }
 }
 

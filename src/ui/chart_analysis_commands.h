@@ -21,6 +21,12 @@ public:
 
     void updateActionStates();
 
+signals:
+    // The window's chart needs drawing again (the cursor switched).
+    void chartChanged(TfrmChild* window);
+    // The window's analysis dots changed: the chart needs drawing and the record keeping.
+    void dotsChanged(TfrmChild* window);
+
 private:
     void switchCursor(bool on);
     // One zoom mode on or off; `other` is the other mode's action, switched off first.

@@ -74,12 +74,8 @@ QList<TfrmChild*> RecordWindows::offerJournals()
         TfrmChild* w = makeRecordWindow();
         w->record() = std::move(contents.record);
         w->adoptJournal(path);
-        if (activeRecordWindow() == w) {
-            m_model.fill(w->record().samples);
-            showHeaderOf(w);
-            m_panel->drawMiniProfile(w->record().header, chartStyle().unitText(w->record().isCelsius()));
-        }
-        w->DrawChart();
+        showActiveRecord(w);
+        drawChart(w);
         w->setWindowTitle(tr("Recovered recording of %1").arg(dateText(w->record().header.recordDate)));
         opened << w;
     }
@@ -87,7 +83,21 @@ QList<TfrmChild*> RecordWindows::offerJournals()
     return opened;
 }
 
-void RecordWindows::journalFailed(TfrmChild* /*window*/, const QString& reason)
+void RecordWindows::startJournal(TfrmChild* w)
+{
+    QString error;
+    if (!m_context.journalFolder.isEmpty() && !w->startJournal(m_context.journalFolder, &error))
+        journalFailed(error);
+}
+
+void RecordWindows::journalChanges(TfrmChild* w)
+{
+    QString error;
+    if (!w->journalChanges(&error))
+        journalFailed(error);
+}
+
+void RecordWindows::journalFailed(const QString& reason)
 {
     if (m_journalFailureShown)
         return;
@@ -116,12 +126,8 @@ bool RecordWindows::offerSalvage(TfrmChild* w, const QString& path)
         return false;
     // Unsaved and without a file name: a save asks for a new name, the damaged file stays.
     w->record() = std::move(salvaged);
-    if (activeRecordWindow() == w) {
-        m_model.fill(w->record().samples);
-        showHeaderOf(w);
-        m_panel->drawMiniProfile(w->record().header, chartStyle().unitText(w->record().isCelsius()));
-    }
-    w->DrawChart();
+    showActiveRecord(w);
+    drawChart(w);
     w->setWindowTitle(tr("Salvaged from %1").arg(QDir::toNativeSeparators(path)));
     updateActionStates();
     return true;

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QDateTime>
 #include <QDir>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -17,7 +18,6 @@
 #include "ui/chart_analysis_commands.h"
 #include "ui/operator_input_panel.h"
 #include "ui/record_chart_view.h"
-#include "ui/report_output.h"
 #include "ui/tfrm_child.h"
 #include "ui/tfrm_comm_actions.h"
 #include "ui/translated_message_box.h"
@@ -31,7 +31,7 @@ RecordWindows::RecordWindows(const RecordWindowsContext& context, QObject* paren
         // Each input writes its own field into the active record window's header.
         if (TfrmChild* w = activeRecordWindow()) {
             w->record().header.applyOperatorField(f, m_panel->inputs());
-            w->journalChanges();
+            journalChanges(w);
         }
     });
 
@@ -63,23 +63,26 @@ RecordWindows::RecordWindows(const RecordWindowsContext& context, QObject* paren
     for (QAction* w : {a.actnLineW1, a.actnLineW2, a.actnLineW3})
         connect(w, &QAction::triggered, this, [this] {
             if (TfrmChild* c = activeRecordWindow())
-                c->DrawChart();
+                drawChart(c);
         });
     m_analysis = new ChartAnalysisCommands(
         a, [this] { return activeRecordWindow(); }, [this] { return !m_windows.isEmpty(); }, this);
-    m_reports = new ReportOutput(*this, m_context.dialogParent, this);
-    connect(a.actnPreView, &QAction::triggered, this, [this] { m_reports->preview(activeRecordWindow()); });
-    connect(a.actnPrint, &QAction::triggered, this, [this] { m_reports->print(activeRecordWindow()); });
-    connect(a.actnPrintShow, &QAction::triggered, this, [this] { m_reports->printWithDialog(activeRecordWindow()); });
+    connect(m_analysis, &ChartAnalysisCommands::chartChanged, this, &RecordWindows::drawChart);
+    connect(m_analysis, &ChartAnalysisCommands::dotsChanged, this, &RecordWindows::recordChanged);
     if (m_context.mdiArea)
         connect(m_context.mdiArea, &QMdiArea::subWindowActivated, this, &RecordWindows::onActivated);
+    // The link samples into the recording target through this object; it may outlive us.
+    m_context.link->setRecordingTargetProvider(
+        [self = QPointer<RecordWindows>(this)]() -> RecordingTarget* { return self ? self->linkTarget() : nullptr; });
     updateActionStates();
 }
 
 RecordWindows::~RecordWindows()
 {
-    for (TfrmChild* w : m_windows)
+    for (TfrmChild* w : m_windows) {
         w->disconnect(this);
+        w->removeEventFilter(this);
+    }
     // Pages the main window never took are ours to delete.
     if (m_panel && !m_panel->parent())
         delete m_panel;
@@ -101,17 +104,26 @@ QList<TfrmChild*> RecordWindows::windows() const
     return m_windows;
 }
 
+QMdiSubWindow* RecordWindows::addToFrame(QMdiArea* area, QWidget* window)
+{
+    QMdiSubWindow* sub = area->addSubWindow(window);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->showMaximized();
+    return sub;
+}
+
 TfrmChild* RecordWindows::makeRecordWindow()
 {
-    auto* w = new TfrmChild(*this);
+    auto* w = new TfrmChild(*m_context.actions, now());
     m_windows.append(w);
-    if (m_context.addRecordWindow) {
-        m_context.addRecordWindow(w);
-    } else {
-        QMdiSubWindow* sub = m_context.mdiArea->addSubWindow(w);
-        sub->setAttribute(Qt::WA_DeleteOnClose);
-        sub->showMaximized();
-    }
+    // The window asks us before it closes and tells us when it is gone.
+    w->installEventFilter(this);
+    connect(w, &QObject::destroyed, this, &RecordWindows::recordWindowDestroyed);
+    // With the cursor on, every mouse movement redraws the chart.
+    connect(w->chartView(), &RecordChartView::cursorMoved, this, [this, w] { drawChart(w); });
+    drawChart(w);
+    addToFrame(m_context.mdiArea, w);
+    emit recordWindowAdded(w);
     return w;
 }
 
@@ -122,10 +134,8 @@ TfrmChild* RecordWindows::newRecord()
     TfrmChild* w = makeRecordWindow();
     w->record().isNewRecord = true;
     m_target = w;
-    if (m_context.setRecordingTarget)
-        m_context.setRecordingTarget(w);
     w->setNewFileCaption();
-    w->DrawChart();
+    drawChart(w);
     m_context.link->refreshRecordingHeader();
     updateActionStates();
     return w;
@@ -144,9 +154,8 @@ TfrmChild* RecordWindows::openRecord(const QString& path)
     }
     if (activeRecordWindow() == w)
         m_model.fill(w->record().samples);
-    w->DrawChart();
-    if (m_context.showOperatorInputPage)
-        m_context.showOperatorInputPage();
+    drawChart(w);
+    emit operatorInputPageWanted();
     m_panel->drawMiniProfile(w->record().header, chartStyle().unitText(w->record().isCelsius()));
     w->record().savedOrLoaded = true;
     showHeaderOf(w);
@@ -163,20 +172,18 @@ void RecordWindows::switchRecord(bool on)
         return;
     }
     if (!on) {
-        if (m_context.setStatusText)
-            m_context.setStatusText(QString());
+        emit statusTextChanged(QString());
         updateActionStates();
         return;
     }
     StationLink& link = *m_context.link;
     m_target->record().startRecording(link.statusImage(), link.samplingInterval());
-    m_target->startJournal();
+    startJournal(m_target);
     if (activeRecordWindow() == m_target)
         m_model.clear();
     link.recordingSwitchedOn();
-    if (m_context.setStatusText)
-        m_context.setStatusText(QStringLiteral("recording..."));
-    m_target->DrawChart();
+    emit statusTextChanged(QStringLiteral("recording..."));
+    drawChart(m_target);
     updateActionStates();
 }
 
@@ -185,8 +192,7 @@ void RecordWindows::recordOff()
     TfrmCommActions& a = *m_context.actions;
     if (a.actnRecord->isChecked())
         a.actnRecord->setChecked(false);
-    if (m_context.setStatusText)
-        m_context.setStatusText(QString());
+    emit statusTextChanged(QString());
 }
 
 void RecordWindows::deleteRecording()
@@ -197,10 +203,10 @@ void RecordWindows::deleteRecording()
     // What was recorded is discarded; a recording that goes on starts a journal afresh.
     m_target->discardJournal();
     if (m_context.actions->actnRecord->isChecked())
-        m_target->startJournal();
+        startJournal(m_target);
     if (activeRecordWindow() == m_target)
         m_model.clear();
-    m_target->DrawChart();
+    drawChart(m_target);
 }
 
 bool RecordWindows::save()
@@ -223,8 +229,6 @@ bool RecordWindows::save()
         w->discardJournal();
         recordOff();
         m_target = nullptr;
-        if (m_context.setRecordingTarget)
-            m_context.setRecordingTarget(nullptr);
     }
     m_saving = false;
     updateActionStates();
@@ -285,7 +289,7 @@ QString RecordWindows::chooseFile(FileDialog kind)
 void RecordWindows::applyLanguage()
 {
     for (int i = m_windows.size() - 1; i >= 0; --i)
-        m_windows[i]->DrawChart();
+        drawChart(m_windows[i]);
     if (TfrmChild* w = activeRecordWindow()) {
         showHeaderOf(w);
         m_panel->drawMiniProfile(w->record().header, chartStyle().unitText(w->record().isCelsius()));
@@ -310,11 +314,6 @@ void RecordWindows::updateActionStates()
         print->setEnabled(!m_windows.isEmpty());
 }
 
-float RecordWindows::samplingInterval() const
-{
-    return m_context.link->samplingInterval();
-}
-
 ChartStyle RecordWindows::chartStyle() const
 {
     ChartStyle style;
@@ -331,29 +330,47 @@ double RecordWindows::now() const
     return OleDate::fromDateTime(QDateTime::currentDateTime());
 }
 
+void RecordWindows::drawChart(TfrmChild* w)
+{
+    w->DrawChart(m_context.link->samplingInterval(), chartStyle());
+}
+
+void RecordWindows::recordChanged(TfrmChild* w)
+{
+    drawChart(w);
+    journalChanges(w);
+}
+
+bool RecordWindows::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Close) {
+        auto* w = qobject_cast<TfrmChild*>(watched);
+        if (w && m_windows.contains(w) && !mayClose(w)) {
+            event->ignore();
+            TranslatedMessageBox::warning(w, TfrmChild::tr("Can't close the child form,please stop recording first!"));
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
 bool RecordWindows::mayClose(TfrmChild* w)
 {
-    if (w != m_target || (m_context.closingAfterImport && m_context.closingAfterImport()))
+    if (w != m_target || m_closingAfterImport)
         return true;
     if (m_context.actions->actnRecord->isChecked())
         return false;
     // Closed without saving: the operator discards the recording.
     w->discardJournal();
     m_target = nullptr;
-    if (m_context.setRecordingTarget)
-        m_context.setRecordingTarget(nullptr);
     updateActionStates();
     return true;
 }
 
-void RecordWindows::recordWindowDestroyed(TfrmChild* w)
+void RecordWindows::recordWindowDestroyed(QObject* window)
 {
-    m_windows.removeAll(w);
-    if (m_target.data() == w) {
-        m_target = nullptr;
-        if (m_context.setRecordingTarget)
-            m_context.setRecordingTarget(nullptr);
-    }
+    // Only the address is left of the window here.
+    m_windows.removeIf([window](TfrmChild* w) { return static_cast<QObject*>(w) == window; });
     m_model.clear();
     // The dying window may still be the frame's current one; look again once it is gone.
     QTimer::singleShot(0, this, &RecordWindows::updateActionStates);
@@ -365,16 +382,46 @@ void RecordWindows::showHeaderOf(TfrmChild* w)
         m_panel->showHeader(HeaderDisplay::of(w->record(), UiLanguage::instance().current()));
 }
 
-void RecordWindows::showNewSamples(TfrmChild* w)
+void RecordWindows::setCelsius(bool celsius)
 {
-    // Only the rows not shown yet; then the newest rows into view.
-    if (m_model.extend(w->record().samples) && m_table)
-        m_table->scrollToBottom();
+    if (m_target)
+        m_target->record().setCelsius(celsius);
 }
 
-void RecordWindows::recordingFull(TfrmChild* w)
+bool RecordWindows::isActiveWindow() const
 {
-    if (w != m_target || !m_context.actions->actnRecord->isChecked())
+    return m_target && activeRecordWindow() == m_target;
+}
+
+void RecordWindows::RefreshHeaderFromStation(const StationStatus& status)
+{
+    if (m_target)
+        m_target->record().RefreshHeaderFromStation(status);
+}
+
+void RecordWindows::ShowHeader()
+{
+    if (m_target)
+        showHeaderOf(m_target);
+}
+
+void RecordWindows::TakeSample(const StationStatus& status)
+{
+    TfrmChild* w = m_target;
+    if (!w || !w->record().TakeSample(status, m_context.link->samplingInterval()))
+        return;
+    journalChanges(w);
+    // Only the rows not shown yet; then the newest rows into view.
+    if (activeRecordWindow() == w && m_model.extend(w->record().samples) && m_table)
+        m_table->scrollToBottom();
+    drawChart(w);
+    if (w->record().isFull())
+        recordingFull();
+}
+
+void RecordWindows::recordingFull()
+{
+    if (!m_context.actions->actnRecord->isChecked())
         return;
     recordOff();
     // Told after the supervision tick that took the last sample has finished.
@@ -383,6 +430,15 @@ void RecordWindows::recordingFull(TfrmChild* w)
             m_context.dialogParent, tr("The recording has reached 65535 samples, the most a record file can hold. "
                                        "Recording has stopped; every sample is kept."));
     });
+}
+
+void RecordWindows::showActiveRecord(TfrmChild* w)
+{
+    if (activeRecordWindow() != w)
+        return;
+    m_model.fill(w->record().samples);
+    showHeaderOf(w);
+    m_panel->drawMiniProfile(w->record().header, chartStyle().unitText(w->record().isCelsius()));
 }
 
 void RecordWindows::onActivated(QMdiSubWindow* sub)

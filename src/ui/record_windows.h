@@ -8,6 +8,7 @@
 #include <QString>
 #include <QTableView>
 
+#include "link/recording_target.h"
 #include "records/chart_style.h"
 #include "records/process_values_model.h"
 #include "ui/operator_input_panel.h"
@@ -16,9 +17,8 @@
 class ChartAnalysisCommands;
 class QMdiArea;
 class QMdiSubWindow;
+class QEvent;
 class QWidget;
-class RecordingTarget;
-class ReportOutput;
 class StationLink;
 class TfrmCommActions;
 
@@ -30,16 +30,6 @@ struct RecordWindowsContext
     QMdiArea* mdiArea = nullptr;
     // Parent of the file dialogs and message boxes.
     QWidget* dialogParent = nullptr;
-    // Shows a record window maximised in the frame, which owns it from then on.
-    std::function<QMdiSubWindow*(QWidget*)> addRecordWindow;
-    // The main window's recordingTarget, which the link samples into.
-    std::function<void(RecordingTarget*)> setRecordingTarget;
-    // The second status-bar panel ("recording..." while Record is on).
-    std::function<void(const QString&)> setStatusText;
-    // Brings the lower tab "Operator defined input" to the front (after Open).
-    std::function<void()> showOperatorInputPage;
-    // True while the program closes itself after a parameter import: no window refuses.
-    std::function<bool()> closingAfterImport;
     // The record files' folder (".\file" under the current directory when empty).
     QString fileFolder;
     // Where the journals of unsaved recordings are kept; none are kept when empty.
@@ -48,10 +38,14 @@ struct RecordWindowsContext
 
 // The record windows of the main window and the commands that make, open, record, delete,
 // save and close them: it gives newfile, actn_Open, actnRecord, actnDeleRec, actnSave and
-// actnSaveas their behaviour and enabled states, keeps the recording target, and owns the
-// process-values table tsGrid1 and the "Operator defined input" page, which always show the
-// active record window.
-class RecordWindows : public QObject
+// actnSaveas their behaviour and enabled states, and owns the process-values table tsGrid1
+// and the "Operator defined input" page, which always show the active record window.
+//
+// It also owns the recording target: the one window that New made and that receives the
+// link's samples. The link sees this object as its RecordingTarget while there is such a
+// window, and everything the link asks of the target goes through here. The record windows
+// themselves are views that never call back.
+class RecordWindows : public QObject, public RecordingTarget
 {
     Q_OBJECT
 public:
@@ -68,6 +62,8 @@ public:
     ProcessValuesModel& processValuesModel() { return m_model; }
 
     TfrmChild* recordingTarget() const { return m_target; }
+    // What the link samples into: this object while a window is the recording target.
+    RecordingTarget* linkTarget() { return m_target ? this : nullptr; }
     TfrmChild* activeRecordWindow() const;
     QList<TfrmChild*> windows() const;
 
@@ -79,26 +75,27 @@ public:
     bool save();                                // actnSave
     bool saveAs();                              // actnSaveas
     void setFileChooser(FileChooser chooser) { m_chooseFile = std::move(chooser); }
-    // Preview, Print and Print... of the active window's report.
-    ReportOutput& reportOutput() const { return *m_reports; }
+    // After a parameter import the program closes itself: no window refuses or asks.
+    void setClosingAfterImport(bool on) { m_closingAfterImport = on; }
 
     // The language switch: every record window redrawn, the header shown again, the
     // recording target's caption and the table headings in the new language.
     void applyLanguage();
     void updateActionStates();
 
-    // --- for the record windows ---------------------------------------------------------
+    // The chart of a window drawn again with the program's interval, line width and language.
+    void drawChart(TfrmChild* window);
+    // A window's record changed outside a sample (dots): redrawn and journalled.
+    void recordChanged(TfrmChild* window);
     TfrmCommActions& actions() const { return *m_context.actions; }
-    float samplingInterval() const;
     ChartStyle chartStyle() const;
-    double now() const;
-    bool mayClose(TfrmChild* window);
-    void recordWindowDestroyed(TfrmChild* window);
-    void showHeaderOf(TfrmChild* window);
-    void showNewSamples(TfrmChild* window);
-    void recordingFull(TfrmChild* window);
-    QString journalFolder() const { return m_context.journalFolder; }
-    void journalFailed(TfrmChild* window, const QString& reason);
+
+    // RecordingTarget: what the link does to the window that records.
+    void setCelsius(bool celsius) override;
+    bool isActiveWindow() const override;
+    void RefreshHeaderFromStation(const StationStatus& status) override;
+    void ShowHeader() override;
+    void TakeSample(const StationStatus& status) override;
 
     // At start: every journal left over is offered as a record window, one by one
     // (record_journal_recovery.cpp). Returns the windows opened.
@@ -108,10 +105,34 @@ public:
     using JournalAsker = std::function<JournalAnswer(const QString& question)>;
     void setJournalAsker(JournalAsker asker) { m_askJournal = std::move(asker); }
 
+    // Shows a window maximised in the frame, which deletes it when it closes.
+    static QMdiSubWindow* addToFrame(QMdiArea* area, QWidget* window);
+
+signals:
+    // A record window was made and shown in the frame.
+    void recordWindowAdded(TfrmChild* window);
+    // The second status-bar panel ("recording..." while Record is on).
+    void statusTextChanged(const QString& text);
+    // The lower tab "Operator defined input" should come to the front (after Open).
+    void operatorInputPageWanted();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     TfrmChild* makeRecordWindow();
     void onActivated(QMdiSubWindow* sub);
     void recordOff();
+    void setTarget(TfrmChild* window);
+    bool mayClose(TfrmChild* window);
+    void recordWindowDestroyed(QObject* window);
+    void showHeaderOf(TfrmChild* window);
+    void showActiveRecord(TfrmChild* window);
+    void recordingFull();
+    void startJournal(TfrmChild* window);
+    void journalChanges(TfrmChild* window);
+    void journalFailed(const QString& reason);
+    double now() const;
     QString chooseFile(FileDialog kind);
     QString fileFolder() const;
     bool saveWindow(TfrmChild* window, const QString& path);
@@ -124,9 +145,9 @@ private:
     QPointer<TfrmChild> m_target;
     QList<TfrmChild*> m_windows;
     bool m_saving = false;
+    bool m_closingAfterImport = false;
     FileChooser m_chooseFile;
     ChartAnalysisCommands* m_analysis = nullptr;
-    ReportOutput* m_reports = nullptr;
     JournalAsker m_askJournal;
     bool m_journalFailureShown = false;
 };

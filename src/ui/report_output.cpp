@@ -17,13 +17,20 @@
 #include "ui/record_chart_view.h"
 #include "ui/record_windows.h"
 #include "ui/tfrm_child.h"
+#include "ui/tfrm_comm_actions.h"
 #include "ui/translated_message_box.h"
 
 ReportOutput::ReportOutput(RecordWindows& windows, QWidget* dialogParent, QObject* parent)
     : QObject(parent)
     , m_windows(windows)
     , m_parent(dialogParent)
-{}
+{
+    // Each acts on the active record window.
+    const TfrmCommActions& a = windows.actions();
+    connect(a.actnPreView, &QAction::triggered, this, [this] { preview(m_windows.activeRecordWindow()); });
+    connect(a.actnPrint, &QAction::triggered, this, [this] { print(m_windows.activeRecordWindow()); });
+    connect(a.actnPrintShow, &QAction::triggered, this, [this] { printWithDialog(m_windows.activeRecordWindow()); });
+}
 
 QString ReportOutput::templatePath(Language language) const
 {

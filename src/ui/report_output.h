@@ -23,6 +23,7 @@ class ReportOutput : public QObject
 {
     Q_OBJECT
 public:
+    // Connects the three commands of the windows' actions to the active record window.
     ReportOutput(RecordWindows& windows, QWidget* dialogParent, QObject* parent = nullptr);
 
     // Where print.frf and printcn.frf lie: the program's data folder unless set.

@@ -1,7 +1,6 @@
 #include "ui/tfrm_child.h"
 
 #include <QAction>
-#include <QCloseEvent>
 #include <QEvent>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -10,14 +9,9 @@
 #include "records/chart_analysis.h"
 #include "ui/record_chart_frame.h"
 #include "ui/record_chart_view.h"
-#include "ui/record_windows.h"
 #include "ui/tfrm_comm_actions.h"
-#include "ui/translated_message_box.h"
 
-TfrmChild::TfrmChild(RecordWindows& windows, QWidget* parent)
-    : QWidget(parent)
-    , m_windows(&windows)
-    , m_record(windows.now())
+TfrmChild::TfrmChild(TfrmCommActions& actions, double created, QWidget* parent) : QWidget(parent), m_record(created)
 {
     setObjectName(QStringLiteral("frmChild"));
     m_frame = new RecordChartFrame(m_record, this);
@@ -25,17 +19,8 @@ TfrmChild::TfrmChild(RecordWindows& windows, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_frame);
-    // With the cursor on, every mouse movement redraws the chart.
-    connect(m_chart, &RecordChartView::cursorMoved, this, &TfrmChild::DrawChart);
-    buildMenus();
+    buildMenus(actions);
     retranslateUi();
-    DrawChart();
-}
-
-TfrmChild::~TfrmChild()
-{
-    if (m_windows)
-        m_windows->recordWindowDestroyed(this);
 }
 
 QMdiSubWindow* TfrmChild::subWindow() const
@@ -43,55 +28,25 @@ QMdiSubWindow* TfrmChild::subWindow() const
     return qobject_cast<QMdiSubWindow*>(parentWidget());
 }
 
-bool TfrmChild::isActiveWindow() const
+void TfrmChild::DrawChart(float samplingInterval, const ChartStyle& style)
 {
-    return m_windows && m_windows->activeRecordWindow() == this;
+    m_chart->redraw(m_record.drawingInterval(samplingInterval), style);
 }
 
-void TfrmChild::ShowHeader()
+bool TfrmChild::AddAnalysisDot()
 {
-    if (m_windows)
-        m_windows->showHeaderOf(this);
-}
-
-void TfrmChild::TakeSample(const StationStatus& status)
-{
-    if (!m_windows)
-        return;
-    if (!m_record.TakeSample(status, m_windows->samplingInterval()))
-        return;
-    journalChanges();
-    if (isActiveWindow())
-        m_windows->showNewSamples(this);
-    DrawChart();
-    if (m_record.isFull())
-        m_windows->recordingFull(this);
-}
-
-void TfrmChild::DrawChart()
-{
-    if (!m_windows)
-        return;
-    m_chart->redraw(m_record.drawingInterval(m_windows->samplingInterval()), m_windows->chartStyle());
-}
-
-void TfrmChild::AddAnalysisDot()
-{
-    // The values of the last redraw with the cursor on; a fifth dot is refused silently.
-    if (ChartAnalysis::AddAnalysisDot(m_record.dots, m_chart->analysisCursor()))
-        DrawChart();
+    // The values of the last redraw with the cursor on.
+    return ChartAnalysis::AddAnalysisDot(m_record.dots, m_chart->analysisCursor());
 }
 
 void TfrmChild::eraseLastAnalysisDot()
 {
     ChartAnalysis::eraseLastDot(m_record.dots);
-    DrawChart();
 }
 
 void TfrmChild::eraseAllAnalysisDots()
 {
     m_record.dots.clear();
-    DrawChart();
 }
 
 void TfrmChild::setNewFileCaption()
@@ -107,19 +62,8 @@ void TfrmChild::requestClose()
         close();
 }
 
-void TfrmChild::closeEvent(QCloseEvent* e)
+void TfrmChild::buildMenus(TfrmCommActions& a)
 {
-    if (m_windows && !m_windows->mayClose(this)) {
-        e->ignore();
-        TranslatedMessageBox::warning(this, tr("Can't close the child form,please stop recording first!"));
-        return;
-    }
-    e->accept();
-}
-
-void TfrmChild::buildMenus()
-{
-    TfrmCommActions& a = m_windows->actions();
     m_close = new QAction(this);
     m_close->setObjectName(QStringLiteral("Close1"));
     connect(m_close, &QAction::triggered, this, &TfrmChild::requestClose);

@@ -1,9 +1,8 @@
 #pragma once
 
-#include <QPointer>
 #include <QWidget>
 
-#include "link/recording_target.h"
+#include "records/chart_style.h"
 #include "records/record_journal.h"
 #include "records/recording.h"
 #include "records/report_engine.h"
@@ -14,18 +13,19 @@ class QMdiSubWindow;
 class QMenu;
 class RecordChartFrame;
 class RecordChartView;
-class RecordWindows;
+class TfrmCommActions;
 
 // The record window: one recording (samples, header, analysis dots) and its chart, inside a
-// sub-window of the main window's frame. The window that New made can be the recording
-// target, which the link samples into. While the window is active its File, Record and
-// Analysis menus stand in the main window's menu bar.
-class TfrmChild : public QWidget, public RecordingTarget, public MergedMenus
+// sub-window of the main window's frame. While the window is active its File, Record and
+// Analysis menus stand in the main window's menu bar. The record windows' controller
+// (RecordWindows) decides what the window shows and when it may close; the window itself
+// calls nobody back.
+class TfrmChild : public QWidget, public MergedMenus
 {
     Q_OBJECT
 public:
-    explicit TfrmChild(RecordWindows& windows, QWidget* parent = nullptr);
-    ~TfrmChild() override;
+    // `created` is the record date of a new recording (days since 30 December 1899).
+    TfrmChild(TfrmCommActions& actions, double created, QWidget* parent = nullptr);
 
     Recording& record() { return m_record; }
     const Recording& record() const { return m_record; }
@@ -36,23 +36,16 @@ public:
     // The window's report component: it keeps the last template it loaded.
     ReportEngine& reportEngine() { return m_report; }
 
-    // RecordingTarget
-    void setCelsius(bool celsius) override { m_record.setCelsius(celsius); }
-    bool isActiveWindow() const override;
-    void RefreshHeaderFromStation(const StationStatus& status) override { m_record.RefreshHeaderFromStation(status); }
-    void ShowHeader() override;
-    void TakeSample(const StationStatus& status) override;
-
     // MergedMenus
     QMenu* fileMenu() const override { return m_fileMenu; }
     QMenu* recordMenu() const override { return m_recordMenu; }
     QMenu* analysisMenu() const override { return m_analysisMenu; }
 
-    // DrawChart with the program's current interval, line width and language.
-    void DrawChart();
-    // The analysis dots: the cursor's last values kept as a dot (at most four), the last
-    // one or all of them erased; each then redraws the chart.
-    void AddAnalysisDot();
+    // DrawChart with the given sampling interval and chart style.
+    void DrawChart(float samplingInterval, const ChartStyle& style);
+    // The analysis dots: the cursor's last values kept as a dot (at most four; false for a
+    // fifth), the last one or all of them erased. The caller redraws.
+    bool AddAnalysisDot();
     void eraseLastAnalysisDot();
     void eraseAllAnalysisDots();
     // The caption of the window that records: "New file" in the interface language.
@@ -61,24 +54,24 @@ public:
     void requestClose();
 
     // The journal that keeps this window's unsaved recording safe from a crash
-    // (tfrm_child_journal.cpp). Started when Record is switched on; fed after every sample and
-    // every change of dots or header; removed when the record is saved or discarded.
-    void startJournal();
-    void journalChanges();
+    // (tfrm_child_journal.cpp): started in `folder` when Record is switched on, fed after
+    // every sample and every change of dots or header, removed when the record is saved or
+    // discarded. Each returns false with the reason when the journal cannot be written.
+    bool startJournal(const QString& folder, QString* error);
+    bool journalChanges(QString* error);
     void discardJournal();
+    bool journalOpen() const { return m_journal.isOpen(); }
     // A window opened from a journal left over: the journal goes once the record is saved.
     void adoptJournal(const QString& path) { m_adoptedJournal = path; }
     QString journalPath() const;
 
 protected:
-    void closeEvent(QCloseEvent* e) override;
     void changeEvent(QEvent* e) override;
 
 private:
-    void buildMenus();
+    void buildMenus(TfrmCommActions& actions);
     void retranslateUi();
 
-    QPointer<RecordWindows> m_windows;
     Recording m_record;
     RecordChartFrame* m_frame = nullptr;
     RecordChartView* m_chart = nullptr;

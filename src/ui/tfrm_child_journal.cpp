@@ -2,25 +2,16 @@
 
 #include <QFile>
 
-#include "ui/record_windows.h"
 #include "ui/tfrm_child.h"
 
-void TfrmChild::startJournal()
+bool TfrmChild::startJournal(const QString& folder, QString* error)
 {
-    if (!m_windows || m_windows->journalFolder().isEmpty())
-        return;
-    QString error;
-    if (!m_journal.start(m_windows->journalFolder(), m_record, &error))
-        m_windows->journalFailed(this, error);
+    return m_journal.start(folder, m_record, error);
 }
 
-void TfrmChild::journalChanges()
+bool TfrmChild::journalChanges(QString* error)
 {
-    if (!m_journal.isOpen())
-        return;
-    QString error;
-    if (!m_journal.update(m_record, &error) && m_windows)
-        m_windows->journalFailed(this, error);
+    return !m_journal.isOpen() || m_journal.update(m_record, error);
 }
 
 void TfrmChild::discardJournal()

@@ -21,6 +21,7 @@
 #include "link/clock.h"
 #include "ui/live_panel.h"
 #include "ui/merged_menus.h"
+#include "ui/record_windows.h"
 #include "ui/tfrm_comm_actions.h"
 #include "ui/tfrm_comm_begin_hooks.h"
 #include "ui/tfrm_msg.h"
@@ -264,10 +265,7 @@ void TfrmComm::setPageWidget(Page p, QWidget* w)
 
 QMdiSubWindow* TfrmComm::addRecordWindow(QWidget* w)
 {
-    QMdiSubWindow* sub = m_mdiArea->addSubWindow(w);
-    sub->setAttribute(Qt::WA_DeleteOnClose);
-    sub->showMaximized();
-    return sub;
+    return RecordWindows::addToFrame(m_mdiArea, w);
 }
 
 bool TfrmComm::panelsVisible() const

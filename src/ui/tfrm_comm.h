@@ -26,7 +26,7 @@ class QSplitter;
 class QTabWidget;
 class QUrl;
 class QToolBar;
-class RecordingTarget;
+class ReportOutput;
 class RecordWindows;
 class StationLink;
 class TfrmCommActions;
@@ -43,7 +43,7 @@ struct SerialSettings;
 // - Record windows go into mdiArea() through addRecordWindow(); a record window that
 //   implements MergedMenus brings its File/Record/Analysis menus while it is active.
 // - Actions whose behaviour lives elsewhere are in actions(); connect their `triggered`.
-// - setRecordingTarget() names the record window that receives samples.
+// - recordWindows() owns the record windows and the recording target the link samples into.
 // - The life-cycle signals below run the steps that belong to other windows, in order.
 class TfrmComm : public QMainWindow
 {
@@ -81,8 +81,6 @@ public:
 
     // Shows a record window maximised inside the frame; the frame owns it from then on.
     QMdiSubWindow* addRecordWindow(QWidget* w);
-    RecordingTarget* recordingTarget() const { return m_recordingTarget; }
-    void setRecordingTarget(RecordingTarget* target) { m_recordingTarget = target; }
 
     // The live panel and the tab area together (a double click on a chart toggles them).
     bool panelsVisible() const;
@@ -94,6 +92,8 @@ public:
 
     // The record windows, the operator input page and the process-values table.
     RecordWindows* recordWindows() const { return m_recordWindows; }
+    // Preview, Print and Print... of the active record window's report.
+    ReportOutput* reportOutput() const { return m_reportOutput; }
     // The options dialog's parameter import ends the program: no record window refuses.
     void closeAfterParameterImport();
 
@@ -206,10 +206,9 @@ private:
     TfrmCommActions* m_actions = nullptr;
     std::unique_ptr<TfrmCommBeginHooks> m_beginHooks;
     QPointer<Tfrmmsg> m_statusWindow;
-    RecordingTarget* m_recordingTarget = nullptr;
     ProfilePage* m_profilePage = nullptr;
     RecordWindows* m_recordWindows = nullptr;
-    bool m_closingAfterImport = false;
+    ReportOutput* m_reportOutput = nullptr;
     // Shared only so its deleter comes from the one file that knows the type.
     std::shared_ptr<ProfileLinkAccess> m_profileAccess;
     bool m_parameterListLocked = false;

@@ -41,8 +41,7 @@ void TfrmComm::startUp()
     // Temporaries of saves a kill interrupted; before any file is read.
     removeProgramSaveLeftovers(m_paths, Settings(m_paths).savePath());
 
-    // 1, 2: no record window receives samples yet; the assembler starts empty.
-    m_recordingTarget = nullptr;
+    // 1, 2: no record window receives samples yet (none exists); the assembler starts empty.
     link.resetForStartup();
 
     // 3: the port, the sampling interval and ChangePCBMode.
@@ -154,7 +153,7 @@ void TfrmComm::closeEvent(QCloseEvent* e)
     // Every record window is asked; a recording one refuses and the program runs on. The
     // window that records is asked first, so a refusal leaves the others open as well.
     QList<QMdiSubWindow*> windows = m_mdiArea->subWindowList();
-    if (auto* target = dynamic_cast<QWidget*>(m_recordingTarget)) {
+    if (QWidget* target = m_recordWindows ? m_recordWindows->recordingTarget() : nullptr) {
         for (int i = 0; i < windows.size(); ++i) {
             if (windows[i]->widget() == target) {
                 windows.move(i, 0);

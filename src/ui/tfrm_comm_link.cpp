@@ -27,7 +27,6 @@ void TfrmComm::wireLink()
     StationLink& link = *m_link;
     TfrmCommActions& a = *m_actions;
 
-    link.setRecordingTargetProvider([this] { return m_recordingTarget; });
     link.setSerialSettingsProvider([this] { return readSerialSettings(); });
     link.setLanguage(UiLanguage::instance().current());
 

@@ -9,6 +9,7 @@
 #include "ui/figures_panel.h"
 #include "ui/record_chart_view.h"
 #include "ui/record_windows.h"
+#include "ui/report_output.h"
 
 void TfrmComm::installRecordWindows()
 {
@@ -17,20 +18,18 @@ void TfrmComm::installRecordWindows()
     c.link = m_link.get();
     c.mdiArea = m_mdiArea;
     c.dialogParent = this;
-    c.addRecordWindow = [this](QWidget* w) {
-        // A double click on a chart leaves the whole frame to the record windows, the next
-        // brings the panels back.
-        if (auto* child = qobject_cast<TfrmChild*>(w))
-            connect(child->chartView(), &RecordChartView::doubleClicked, this,
-                    [this] { setPanelsVisible(!panelsVisible()); });
-        return addRecordWindow(w);
-    };
-    c.setRecordingTarget = [this](RecordingTarget* t) { m_recordingTarget = t; };
-    c.setStatusText = [this](const QString& text) { setStatusPanelText(1, text); };
-    c.showOperatorInputPage = [this] { m_pageControl->setCurrentIndex(OperatorInputPage); };
-    c.closingAfterImport = [this] { return m_closingAfterImport; };
     c.journalFolder = m_paths.programFile(QStringLiteral("journal"));
     m_recordWindows = new RecordWindows(c, this);
+    // A double click on a chart leaves the whole frame to the record windows, the next
+    // brings the panels back.
+    connect(m_recordWindows, &RecordWindows::recordWindowAdded, this, [this](TfrmChild* w) {
+        connect(w->chartView(), &RecordChartView::doubleClicked, this, [this] { setPanelsVisible(!panelsVisible()); });
+    });
+    connect(m_recordWindows, &RecordWindows::statusTextChanged, this,
+            [this](const QString& text) { setStatusPanelText(1, text); });
+    connect(m_recordWindows, &RecordWindows::operatorInputPageWanted, this,
+            [this] { m_pageControl->setCurrentIndex(OperatorInputPage); });
+    m_reportOutput = new ReportOutput(*m_recordWindows, this, this);
     setPageWidget(OperatorInputPage, m_recordWindows->operatorInputPanel());
     setPageWidget(ProcessValuesPage, m_recordWindows->processValuesTable());
     // "Process figures", the page after "Process values": the active record's figures.
@@ -39,6 +38,6 @@ void TfrmComm::installRecordWindows()
 
 void TfrmComm::closeAfterParameterImport()
 {
-    m_closingAfterImport = true;
+    m_recordWindows->setClosingAfterImport(true);
     close();
 }

@@ -142,7 +142,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(windows->recordingTarget() != nullptr, 5000);
 
         SampleWatch watch;
-        watch.target = windows->recordingTarget();
+        watch.target = windows;
         link.setRecordingTargetProvider([&]() -> RecordingTarget* { return &watch; });
         int goodFrames = 0;
         QObject::connect(&link, &StationLink::panelStateDecoded, this, [&] {
@@ -209,7 +209,7 @@ private slots:
                                 .arg(extraSamples)));
         // Nothing gave up on the way.
         QVERIFY(watcher.seen.isEmpty());
-        link.setRecordingTargetProvider([&]() -> RecordingTarget* { return s.frm->recordingTarget(); });
+        link.setRecordingTargetProvider([&]() -> RecordingTarget* { return s.frm->recordWindows()->linkTarget(); });
     }
 
     // The adapter pulled out: one message naming the port and the real error; plugged in

@@ -9,18 +9,15 @@
 
 #include "link/station_link.h"
 #include "records/record_chart.h"
-#include "support/fake_clock.h"
-#include "support/fake_port.h"
-#include "support/fake_waits.h"
 #include "ui/record_chart_frame.h"
 #include "ui/record_chart_view.h"
-#include "ui/record_windows.h"
+#include "ui/record_windows_fixture.h"
 #include "ui/tfrm_child.h"
 #include "ui/tfrm_comm_actions.h"
 
 // The analysis cursor, the dots and the zooms on real record windows: mouse events go to
 // the chart's paint surface, the commands through the main window's actions.
-class TestChartZoom : public QObject
+class TestChartZoom : public QObject, public RecordWindowsFixture
 {
     Q_OBJECT
 
@@ -51,7 +48,7 @@ private:
             s.setCelsius(true);
             w->record().TakeSample(s, 1.5f);
         }
-        w->DrawChart();
+        m_windows->drawChart(w);
         return w;
     }
     QString saveTarget()
@@ -64,49 +61,17 @@ private:
     static QImage surfaceOf(TfrmChild* w) { return w->chartView()->grab().toImage(); }
     static QScrollBar* hbar(TfrmChild* w) { return w->chartFrame()->horizontalScrollBar(); }
     static QScrollBar* vbar(TfrmChild* w) { return w->chartFrame()->verticalScrollBar(); }
-
-    QTemporaryDir m_dir;
-    std::unique_ptr<QWidget> m_frame;
-    QMdiArea* m_area = nullptr;
-    TfrmCommActions* m_actions = nullptr;
-    FakePort m_port;
-    FakeClock m_clock;
-    FakeWaits m_waits;
-    std::unique_ptr<StationLink> m_link;
-    std::unique_ptr<RecordWindows> m_windows;
-    RecordingTarget* m_target = nullptr;
 };
 
 void TestChartZoom::init()
 {
-    m_frame = std::make_unique<QWidget>();
-    m_frame->resize(1100, 800);
-    m_area = new QMdiArea(m_frame.get());
-    auto* layout = new QVBoxLayout(m_frame.get());
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_area);
-    m_actions = new TfrmCommActions(m_frame.get());
-    m_link = std::make_unique<StationLink>(m_port, m_clock);
-    m_link->setWaits(&m_waits);
-    m_link->setRecordingTargetProvider([this] { return m_target; });
-    RecordWindowsContext c;
-    c.actions = m_actions;
-    c.link = m_link.get();
-    c.mdiArea = m_area;
-    c.dialogParent = m_frame.get();
-    c.setRecordingTarget = [this](RecordingTarget* t) { m_target = t; };
-    c.fileFolder = m_dir.path();
-    m_windows = std::make_unique<RecordWindows>(c);
-    m_frame->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_frame.get()));
+    setUp(QSize(1100, 800));
+    show();
 }
 
 void TestChartZoom::cleanup()
 {
-    m_frame.reset();
-    m_windows.reset();
-    m_link.reset();
-    m_target = nullptr;
+    tearDown();
 }
 
 void TestChartZoom::actionsEnabledByWindowsAndCursor()

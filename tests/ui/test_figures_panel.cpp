@@ -117,12 +117,12 @@ private slots:
 
         TfrmChild* target = frm.recordWindows()->recordingTarget();
         QVERIFY(target);
-        target->TakeSample(frame(run(0), 30));
+        frm.recordWindows()->TakeSample(frame(run(0), 30));
         QTRY_COMPARE(panel->verdictLabel()->text(), QStringLiteral("Verdict: none"));
         QCOMPARE(cell(panel, 0, FiguresPanel::TcColumn), QString());
 
         for (int i = 1; i <= 130; ++i)
-            target->TakeSample(frame(run(i), 30 + i / 2));
+            frm.recordWindows()->TakeSample(frame(run(i), 30 + i / 2));
         QTRY_COMPARE(cell(panel, 0, FiguresPanel::TcColumn), QStringLiteral("245.0 \u00B0C"));
         QCOMPARE(cell(panel, 0, FiguresPanel::FigureColumn), QStringLiteral("Peak"));
         QCOMPARE(cell(panel, 0, FiguresPanel::LimitsColumn), QStringLiteral("235.0 - 250.0 \u00B0C"));
@@ -161,7 +161,7 @@ private slots:
 
         // Chinese: the page, the verdict and the unit follow.
         for (int i = 0; i <= 130; ++i)
-            target->TakeSample(frame(run(i), 30 + i / 2));
+            frm.recordWindows()->TakeSample(frame(run(i), 30 + i / 2));
         frm.switchLanguage(Language::Chinese);
         QTRY_COMPARE(cell(panel, 0, FiguresPanel::TcColumn), QStringLiteral("245.0 \u2103"));
         QCOMPARE(tabs->tabText(tabs->indexOf(panel)), QStringLiteral("工艺数据"));
@@ -173,9 +173,8 @@ private slots:
     {
         TfrmComm& frm = shownWindow();
         FiguresPanel* panel = panelOf(frm);
-        TfrmChild* target = frm.recordWindows()->recordingTarget();
         for (int i = 0; i <= 130; ++i)
-            target->TakeSample(frame(run(i), 30 + i / 2));
+            frm.recordWindows()->TakeSample(frame(run(i), 30 + i / 2));
         QTRY_COMPARE(cell(panel, 3, FiguresPanel::MarkColumn), QStringLiteral("Fail"));
 
         ModalWatcher watcher;
@@ -198,7 +197,7 @@ private slots:
         // A hand edit that cannot be used: the defaults judge, and the page says why.
         IniFile ini(settingsFile());
         QVERIFY(ini.writeString(QStringLiteral("ProcessWindow"), QStringLiteral("PeakMin"), QStringLiteral("300")));
-        target->TakeSample(frame(run(131), 95));
+        frm.recordWindows()->TakeSample(frame(run(131), 95));
         QTRY_COMPARE(cell(panel, 3, FiguresPanel::LimitsColumn), QStringLiteral("60.0 - 150.0 s"));
         QCOMPARE(cell(panel, 0, FiguresPanel::LimitsColumn), QStringLiteral("235.0 - 250.0 \u00B0C"));
         QVERIFY(panel->findChild<QLabel*>(QStringLiteral("labFigureBasis"))

@@ -11,17 +11,15 @@
 #include "link/station_link.h"
 #include "records/record_file.h"
 #include "records/record_journal.h"
-#include "support/fake_clock.h"
-#include "support/fake_port.h"
-#include "support/fake_waits.h"
 #include "ui/modal_watcher.h"
+#include "ui/record_chart_view.h"
+#include "ui/record_windows_fixture.h"
 #include "ui/record_windows.h"
 #include "ui/tfrm_child.h"
 #include "ui/tfrm_comm_actions.h"
 
-// The record windows on a frame of their own, with the main window's actions and a link
-// on a fake port: the parts the main window hands over in RecordWindowsContext.
-class TestRecordWindows : public QObject
+// The record windows with a journal folder, as the main window hands them over.
+class TestRecordWindows : public QObject, public RecordWindowsFixture
 {
     Q_OBJECT
 
@@ -36,68 +34,21 @@ private slots:
     void leftoverJournalsAreOfferedOneByOne();
 
 private:
-    StationStatus frame(uint16_t tc, uint8_t state)
-    {
-        StationStatus s;
-        s.setWord(StationStatus::Word::Tc, tc);
-        s.setWord(StationStatus::Word::Tb, uint16_t(tc - 5));
-        s.setByte(StationStatus::StateFlagsOffset, state);
-        s.setByte(StationStatus::OutputFlagsOffset, 0x3A);
-        s.setCelsius(true);
-        return s;
-    }
-
     QString journalFolder() const { return m_dir.filePath(QStringLiteral("journal")); }
     QStringList journals() const { return RecordJournal::pending(journalFolder()); }
-
-    QTemporaryDir m_dir;
-    std::unique_ptr<QWidget> m_frame;
-    QMdiArea* m_area = nullptr;
-    TfrmCommActions* m_actions = nullptr;
-    FakePort m_port;
-    FakeClock m_clock;
-    FakeWaits m_waits;
-    std::unique_ptr<StationLink> m_link;
-    std::unique_ptr<RecordWindows> m_windows;
-    RecordingTarget* m_target = nullptr;
-    QString m_status;
 };
 
 void TestRecordWindows::init()
 {
-    m_frame = std::make_unique<QWidget>();
-    m_frame->resize(1200, 900);
-    m_area = new QMdiArea(m_frame.get());
-    auto* layout = new QVBoxLayout(m_frame.get());
-    layout->addWidget(m_area);
-    m_actions = new TfrmCommActions(m_frame.get());
-    m_link = std::make_unique<StationLink>(m_port, m_clock);
-    m_link->setWaits(&m_waits);
-    m_link->setRecordingTargetProvider([this] { return m_target; });
-    connect(m_actions->actnRecord, &QAction::toggled, m_link.get(), [this](bool on) { m_link->setRecording(on); });
-
-    RecordWindowsContext c;
-    c.actions = m_actions;
-    c.link = m_link.get();
-    c.mdiArea = m_area;
-    c.dialogParent = m_frame.get();
-    c.setRecordingTarget = [this](RecordingTarget* t) { m_target = t; };
-    c.setStatusText = [this](const QString& s) { m_status = s; };
-    c.fileFolder = m_dir.path();
-    c.journalFolder = journalFolder();
-    m_windows = std::make_unique<RecordWindows>(c);
-    layout->addWidget(m_windows->operatorInputPanel());
-    layout->addWidget(m_windows->processValuesTable());
-    m_frame->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_frame.get()));
+    setUp(QSize(1200, 900), journalFolder());
+    m_layout->addWidget(m_windows->operatorInputPanel());
+    m_layout->addWidget(m_windows->processValuesTable());
+    show();
 }
 
 void TestRecordWindows::cleanup()
 {
-    m_frame.reset(); // the frame takes its record windows with it
-    m_windows.reset();
-    m_link.reset();
-    m_target = nullptr;
+    tearDown();
 }
 
 void TestRecordWindows::recordSaveAndReopenGiveTheSameSamples()
@@ -105,7 +56,7 @@ void TestRecordWindows::recordSaveAndReopenGiveTheSameSamples()
     ModalWatcher watcher;
     TfrmChild* w = m_windows->newRecord();
     QVERIFY(w);
-    QCOMPARE(m_target, static_cast<RecordingTarget*>(w));
+    QCOMPARE(m_link->recordingTarget(), static_cast<RecordingTarget*>(m_windows.get()));
     QCOMPARE(w->windowTitle(), QStringLiteral("New file"));
     QVERIFY(!m_actions->newfile->isEnabled());
     QVERIFY(m_actions->actnRecord->isEnabled());
@@ -125,7 +76,7 @@ void TestRecordWindows::recordSaveAndReopenGiveTheSameSamples()
     QCOMPARE(m_status, QStringLiteral("recording..."));
     QVERIFY(!m_actions->actn_Open->isEnabled());
     for (int i = 0; i < 5; ++i)
-        w->TakeSample(frame(uint16_t(25 + 10 * i), i < 3 ? 0x05 : 0x2D));
+        m_windows->TakeSample(frame(uint16_t(25 + 10 * i), i < 3 ? 0x05 : 0x2D));
     QCOMPARE(w->record().samples.size(), 5);
     QCOMPARE(w->record().samples[4].time, 2.0f);
     QCOMPARE(m_windows->processValuesTable()->model()->rowCount(), 5);
@@ -145,7 +96,8 @@ void TestRecordWindows::recordSaveAndReopenGiveTheSameSamples()
     QCOMPARE(w->windowTitle(), QStringLiteral("Tamsel --") + path);
     QVERIFY(!m_actions->actnRecord->isChecked());
     QVERIFY(m_status.isEmpty());
-    QVERIFY(m_target == nullptr);
+    QVERIFY(m_link->recordingTarget() == nullptr);
+    QVERIFY(m_windows->recordingTarget() == nullptr);
     QVERIFY(m_actions->newfile->isEnabled());
     QVERIFY(w->record().savedOrLoaded);
 
@@ -219,7 +171,7 @@ void TestRecordWindows::aFullRecordingStopsWithAMessage()
     TfrmChild* w = m_windows->newRecord();
     m_actions->actnRecord->trigger();
     w->record().samples.resize(Recording::MaxSamples - 1);
-    w->TakeSample(frame(99, 0));
+    m_windows->TakeSample(frame(99, 0));
     QVERIFY(!m_actions->actnRecord->isChecked());
     QVERIFY(!m_link->recording());
     QVERIFY(m_status.isEmpty());
@@ -238,7 +190,7 @@ void TestRecordWindows::recordingKeepsAJournalUntilSavedOrDeleted()
     QVERIFY(journals().isEmpty()); // nothing recorded yet
     m_actions->actnRecord->trigger();
     for (int i = 0; i < 3; ++i)
-        w->TakeSample(frame(uint16_t(30 + i), 0));
+        m_windows->TakeSample(frame(uint16_t(30 + i), 0));
     m_windows->operatorInputPanel()->findChild<QLineEdit*>("Edit3")->setText(QStringLiteral("Zhao"));
     QCOMPARE(journals().size(), 1);
     RecordJournal::Contents c;
@@ -248,15 +200,22 @@ void TestRecordWindows::recordingKeepsAJournalUntilSavedOrDeleted()
 
     // Delete discards what was recorded; the recording goes on in a fresh journal.
     m_actions->actnDeleRec->trigger();
-    w->TakeSample(frame(50, 0));
+    m_windows->TakeSample(frame(50, 0));
     QCOMPARE(journals().size(), 1);
     QVERIFY(RecordJournal::readFile(journals().first(), c));
     QCOMPARE(c.record.samples.size(), 1);
     QCOMPARE(c.record.samples.first().tc, 50.0f);
 
-    // Switching Record off keeps it; saving ends it.
+    // Switching Record off keeps it; an analysis dot added afterwards goes into it at once.
     m_actions->actnRecord->trigger();
     QCOMPARE(journals().size(), 1);
+    m_actions->actnLineDot->trigger();
+    QTest::mouseMove(w->chartView(), QPoint(200, 300));
+    m_actions->actnAddAnaly->trigger();
+    m_actions->actnLineDot->trigger();
+    QCOMPARE(w->record().dots.size(), 1);
+    QVERIFY(RecordJournal::readFile(journals().first(), c));
+    QCOMPARE(c.record.dots.size(), 1);
     const QString path = m_dir.filePath("journalled.sld");
     m_windows->setFileChooser([&](RecordWindows::FileDialog, const QString&) { return path; });
     QVERIFY(m_windows->save());

@@ -15,12 +15,9 @@
 #include <QtTest>
 
 #include "link/station_link.h"
-#include "support/fake_clock.h"
-#include "support/fake_port.h"
-#include "support/fake_waits.h"
 #include "ui/modal_watcher.h"
 #include "ui/record_chart_view.h"
-#include "ui/record_windows.h"
+#include "ui/record_windows_fixture.h"
 #include "ui/report_output.h"
 #include "ui/tfrm_child.h"
 #include "ui/tfrm_comm_actions.h"
@@ -28,7 +25,7 @@
 
 // Preview, Print and Print... through the real record windows, with a printer that writes
 // PDF files, so no printer is needed.
-class TestReportOutput : public QObject
+class TestReportOutput : public QObject, public RecordWindowsFixture
 {
     Q_OBJECT
 
@@ -48,50 +45,22 @@ private:
     void printTo(const QString& path);
     static QString pdfText(const QString& path);
 
-    QTemporaryDir m_dir;
-    std::unique_ptr<QWidget> m_frame;
-    QMdiArea* m_area = nullptr;
-    TfrmCommActions* m_actions = nullptr;
-    FakePort m_port;
-    FakeClock m_clock;
-    FakeWaits m_waits;
-    std::unique_ptr<StationLink> m_link;
-    std::unique_ptr<RecordWindows> m_windows;
-    RecordingTarget* m_target = nullptr;
+    std::unique_ptr<ReportOutput> m_reports;
 };
 
 void TestReportOutput::init()
 {
-    m_frame = std::make_unique<QWidget>();
-    m_frame->resize(1200, 900);
-    m_area = new QMdiArea(m_frame.get());
-    auto* layout = new QVBoxLayout(m_frame.get());
-    layout->addWidget(m_area);
-    m_actions = new TfrmCommActions(m_frame.get());
-    m_link = std::make_unique<StationLink>(m_port, m_clock);
-    m_link->setWaits(&m_waits);
-    m_link->setRecordingTargetProvider([this] { return m_target; });
-
-    RecordWindowsContext c;
-    c.actions = m_actions;
-    c.link = m_link.get();
-    c.mdiArea = m_area;
-    c.dialogParent = m_frame.get();
-    c.setRecordingTarget = [this](RecordingTarget* t) { m_target = t; };
-    c.fileFolder = m_dir.path();
-    m_windows = std::make_unique<RecordWindows>(c);
-    m_windows->reportOutput().setTemplateFolder(QStringLiteral(TAMSEL_BIN_DIR "/data"));
-    m_frame->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_frame.get()));
+    setUp(QSize(1200, 900));
+    m_reports = std::make_unique<ReportOutput>(*m_windows, m_frame.get());
+    m_reports->setTemplateFolder(QStringLiteral(TAMSEL_BIN_DIR "/data"));
+    show();
 }
 
 void TestReportOutput::cleanup()
 {
     UiLanguage::instance().apply(Language::English);
-    m_frame.reset();
-    m_windows.reset();
-    m_link.reset();
-    m_target = nullptr;
+    m_reports.reset();
+    tearDown();
 }
 
 TfrmChild* TestReportOutput::recordWithADot()
@@ -110,14 +79,14 @@ TfrmChild* TestReportOutput::recordWithADot()
         r.samples.append(s);
     }
     r.dots = {{100, 125, 75}};
-    w->DrawChart();
+    m_windows->drawChart(w);
     return w;
 }
 
 // Every command prints to a PDF file.
 void TestReportOutput::printTo(const QString& path)
 {
-    m_windows->reportOutput().setPrinterFactory([path] {
+    m_reports->setPrinterFactory([path] {
         auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
         printer->setOutputFormat(QPrinter::PdfFormat);
         printer->setOutputFileName(path);
@@ -201,7 +170,7 @@ void TestReportOutput::previewShowsThePageAndSavesItAsPdf()
     recordWithADot();
     const QString path = m_dir.filePath("preview.pdf");
     const QString badPath = m_dir.filePath("no/such/folder/preview.pdf");
-    m_windows->reportOutput().setPdfChooser([&] { return QFile::exists(path) ? badPath : path; });
+    m_reports->setPdfChooser([&] { return QFile::exists(path) ? badPath : path; });
     printTo(m_dir.filePath("not-printed.pdf"));
     int pages = -1;
     int visits = 0;
@@ -236,7 +205,7 @@ void TestReportOutput::missingTemplateKeepsTheWindowsTemplate()
     ModalWatcher watcher;
     TfrmChild* w = recordWithADot();
     QTemporaryDir empty;
-    ReportOutput& out = m_windows->reportOutput();
+    ReportOutput& out = *m_reports;
     out.setTemplateFolder(empty.path());
     printTo(m_dir.filePath("none.pdf"));
     // No template yet: nothing is printed and nothing is said.

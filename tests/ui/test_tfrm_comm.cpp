@@ -32,6 +32,7 @@
 #include "support/frames.h"
 #include "support/station_link_test_access.h"
 #include "ui/live_panel.h"
+#include "ui/record_windows.h"
 #include "ui/merged_menus.h"
 #include "ui/record_chart_view.h"
 #include "ui/tfrm_child.h"
@@ -342,7 +343,8 @@ private slots:
         QMdiSubWindow* sub = frm.mdiArea()->subWindowList().first();
         QCOMPARE(sub->windowTitle(), QStringLiteral("New file"));
         QVERIFY(sub->isMaximized());
-        QVERIFY(frm.recordingTarget());
+        QVERIFY(frm.recordWindows()->recordingTarget());
+        QCOMPARE(frm.link().recordingTarget(), static_cast<RecordingTarget*>(frm.recordWindows()));
         QVERIFY(!frm.actions().newfile->isEnabled());
 
         answerHello();
@@ -627,7 +629,8 @@ private slots:
         QVERIFY(frm.actions().newfile->isEnabled());
         frm.actions().newfile->trigger();
         QCOMPARE(frm.mdiArea()->subWindowList().size(), 2);
-        QCOMPARE(frm.mdiArea()->subWindowList().last()->widget(), dynamic_cast<QWidget*>(frm.recordingTarget()));
+        QCOMPARE(frm.mdiArea()->subWindowList().last()->widget(),
+                 static_cast<QWidget*>(frm.recordWindows()->recordingTarget()));
         frm.actions().actnRecord->trigger();
         QVERIFY(frm.actions().actnRecord->isChecked());
         ModalWatcher watcher;
