@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Fuzzes every parser: builds the targets of tests/fuzz with clang, libFuzzer,
 # AddressSanitizer and UndefinedBehaviorSanitizer into build-sanitize/ (the folder of
-# `scripts/test.sh --sanitize`, configured the same way), then runs each in turn for
+# `scripts/test.sh --sanitize`, scripts/configure-checked.sh), then runs each in turn for
 # SECONDS (default 60) starting from its seed corpus. Any crash, sanitizer report or failed
 # check fails the script; the input that caused it is left in build-sanitize/findings/<target>/.
 #   scripts/fuzz.sh [SECONDS]
@@ -11,12 +11,7 @@ seconds="${1:-60}"
 ./scripts/setup.sh
 
 targets=(record_file record_journal profile_file command_blocks ini_settings frame_path text_codec user_list operation_log report_template)
-launcher=()
-if command -v ccache >/dev/null; then
-  launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-fi
-cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS_DEBUG='-O1 -gline-tables-only' -DCMAKE_CXX_FLAGS_DEBUG='-O1 -gline-tables-only' \
-  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DTAMSEL_FUZZ=ON "${launcher[@]}"
+./scripts/configure-checked.sh
 cmake --build build-sanitize -j2 --target "${targets[@]/#/fuzz_}"
 
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
