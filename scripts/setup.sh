@@ -13,7 +13,7 @@ PACKAGES=(
   xvfb imagemagick
   clang-format clang-tidy
   dpkg-dev file lintian desktop-file-utils appstream
-  poppler-utils
+  poppler-utils python3
   clang libclang-rt-14-dev llvm
 )
 
