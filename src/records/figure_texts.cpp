@@ -62,8 +62,9 @@ QString limits(const FigureLimit& limit, ProcessFigure figure, const QString& te
     return QString();
 }
 
-QString mark(FigureMark mark, bool chinese)
+QString mark(FigureMark mark, Language language)
 {
+    const bool chinese = language == Language::Chinese;
     switch (mark) {
     case FigureMark::Pass:
         return chinese ? QStringLiteral("合格") : QStringLiteral("Pass");
@@ -77,13 +78,13 @@ QString mark(FigureMark mark, bool chinese)
     return QStringLiteral("-");
 }
 
-QString verdict(Verdict verdict, bool chinese)
+QString verdict(Verdict verdict, Language language)
 {
     switch (verdict) {
     case Verdict::Pass:
-        return mark(FigureMark::Pass, chinese);
+        return mark(FigureMark::Pass, language);
     case Verdict::Fail:
-        return mark(FigureMark::Fail, chinese);
+        return mark(FigureMark::Fail, language);
     case Verdict::None:
         break;
     }
@@ -129,14 +130,14 @@ QString key(ProcessFigure figure)
 
 } // namespace FigureTexts
 
-QMap<QString, QString> figureVariables(const Recording& record, const ProcessWindow& window, bool chinese,
+QMap<QString, QString> figureVariables(const Recording& record, const ProcessWindow& window, Language language,
                                        const QString& temperatureUnit)
 {
     using Curve = ProcessFigures::Curve;
     const ProcessFigures f = ProcessFigures::of(record.samples, record.header, window);
     const ProcessJudgement j = ProcessJudgement::of(f, window);
     QMap<QString, QString> v;
-    v[QStringLiteral("figVerdict")] = FigureTexts::verdict(j.verdict, chinese);
+    v[QStringLiteral("figVerdict")] = FigureTexts::verdict(j.verdict, language);
     v[QStringLiteral("figLiquidus")] = FigureTexts::withUnit(f.liquidus, ProcessFigure::Peak, temperatureUnit);
     v[QStringLiteral("figLiquidusFrom")] =
         f.liquidusSource == ProcessFigures::LiquidusSource::Record ? QStringLiteral("TL") : QStringLiteral("window");
@@ -159,7 +160,7 @@ QMap<QString, QString> figureVariables(const Recording& record, const ProcessWin
         const ProcessJudgement::Check& c = j.check(fig);
         const QString stem = QStringLiteral("fig") + ProcessWindow::keyStem(fig);
         v[stem + QStringLiteral("Limits")] = FigureTexts::limits(c.limit, fig, temperatureUnit);
-        v[stem + QStringLiteral("Mark")] = c.limit.isSet() ? FigureTexts::mark(c.mark, chinese) : QString();
+        v[stem + QStringLiteral("Mark")] = c.limit.isSet() ? FigureTexts::mark(c.mark, language) : QString();
     }
     return v;
 }

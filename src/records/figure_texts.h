@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "records/process_figures.h"
+#include "shell/language.h"
 
 class Recording;
 
@@ -25,8 +26,8 @@ QString limits(const FigureLimit& limit, ProcessFigure figure, const QString& te
 
 // Marks and verdicts in the interface languages: "Pass" / "合格", "Fail" / "不合格"; no
 // limit, a figure that does not apply and a missing figure as "-".
-QString mark(FigureMark mark, bool chinese);
-QString verdict(Verdict verdict, bool chinese);
+QString mark(FigureMark mark, Language language);
+QString verdict(Verdict verdict, Language language);
 // For files read by other programs: "pass", "fail", "" (no verdict).
 QString verdictKey(Verdict verdict);
 QString markKey(FigureMark mark);
@@ -59,5 +60,5 @@ QString key(ProcessFigure figure);
 // A figure the record does not give (no samples, no bottom temperature, shorter than the
 // rate window) is an empty text. `temperatureUnit` is the unit text of the record's unit in
 // the report's language.
-QMap<QString, QString> figureVariables(const Recording& record, const ProcessWindow& window, bool chinese,
+QMap<QString, QString> figureVariables(const Recording& record, const ProcessWindow& window, Language language,
                                        const QString& temperatureUnit);

@@ -31,11 +31,12 @@ QVariant ProcessValuesModel::headerData(int section, Qt::Orientation orientation
         return QVariant();
     if (orientation == Qt::Vertical)
         return section + 1;
+    const bool chinese = m_language == Language::Chinese;
     switch (section) {
     case No:
-        return m_chinese ? QStringLiteral("序号") : QStringLiteral("No.");
+        return chinese ? QStringLiteral("序号") : QStringLiteral("No.");
     case Time:
-        return m_chinese ? QStringLiteral("时间(s)") : QStringLiteral("time(s)");
+        return chinese ? QStringLiteral("时间(s)") : QStringLiteral("time(s)");
     case Tc:
         return QStringLiteral("Tc");
     case DTdt:
@@ -43,13 +44,13 @@ QVariant ProcessValuesModel::headerData(int section, Qt::Orientation orientation
     case Tb:
         return QStringLiteral("Tb");
     case Fan:
-        return m_chinese ? QStringLiteral("风扇") : QStringLiteral("fan");
+        return chinese ? QStringLiteral("风扇") : QStringLiteral("fan");
     case Pump:
-        return m_chinese ? QStringLiteral("真空泵") : QStringLiteral("pump");
+        return chinese ? QStringLiteral("真空泵") : QStringLiteral("pump");
     case TopHeater:
-        return m_chinese ? QStringLiteral("顶部加热器") : QStringLiteral("Top Heater");
+        return chinese ? QStringLiteral("顶部加热器") : QStringLiteral("Top Heater");
     case BottomHeater:
-        return m_chinese ? QStringLiteral("底部加热器") : QStringLiteral("Bottom Heater");
+        return chinese ? QStringLiteral("底部加热器") : QStringLiteral("Bottom Heater");
     default:
         return QVariant();
     }
@@ -83,9 +84,9 @@ void ProcessValuesModel::clear()
     endResetModel();
 }
 
-void ProcessValuesModel::setChinese(bool chinese)
+void ProcessValuesModel::setLanguage(Language language)
 {
-    m_chinese = chinese;
+    m_language = language;
     emit headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1);
 }
 

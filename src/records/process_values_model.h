@@ -4,6 +4,7 @@
 #include <QList>
 
 #include "records/record_sample.h"
+#include "shell/language.h"
 
 // The process-values table tsGrid1: one read-only row per sample of the active record
 // window, nine columns. It keeps its own copy of the rows it shows, so a record window
@@ -28,8 +29,9 @@ public:
     // 0 rows.
     void clear();
 
-    void setChinese(bool chinese);
-    bool chinese() const { return m_chinese; }
+    // The language of the column headings.
+    void setLanguage(Language language);
+    Language language() const { return m_language; }
 
     // The designed widths, 0 for the view's default.
     static int columnWidth(int column);
@@ -40,5 +42,5 @@ public:
 
 private:
     QList<RecordSample> m_rows;
-    bool m_chinese = false;
+    Language m_language = Language::English;
 };

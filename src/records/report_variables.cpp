@@ -134,9 +134,9 @@ QMap<QString, QString> reportFigures(const Recording& record, const QString& set
     ProcessWindow window = ProcessWindow::read(IniFile(settingsFile));
     // A window that cannot be used would judge every run wrongly; the defaults stand in, as
     // on the figures page.
-    if (!window.problem(false).isEmpty())
+    if (!window.problem(Language::English).isEmpty())
         window = ProcessWindow();
-    return figureVariables(record, window, style.language == Language::Chinese, style.unitText(record.isCelsius()));
+    return figureVariables(record, window, style.language, style.unitText(record.isCelsius()));
 }
 
 QStringList reportVariableNames()

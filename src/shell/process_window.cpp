@@ -114,8 +114,9 @@ ProcessWindow ProcessWindow::toFahrenheit() const
     return f;
 }
 
-QString ProcessWindow::problem(bool chinese) const
+QString ProcessWindow::problem(Language language) const
 {
+    const bool chinese = language == Language::Chinese;
     if (!std::isfinite(liquidus) || liquidus <= 0)
         return chinese ? QStringLiteral("液相线温度必须大于0。") : QStringLiteral("The liquidus must be above 0.");
     if (!std::isfinite(soakLow) || !std::isfinite(soakHigh) || soakLow >= soakHigh)

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include "shell/language.h"
+
 class IniFile;
 
 // The figures of a run that a process window can set limits for.
@@ -67,7 +69,7 @@ struct ProcessWindow
     // Empty when the window can be used, else the reason in English and in Chinese: a limit
     // that is no finite number, a minimum above its maximum, a soak band whose low end is
     // not below its high end, a liquidus that is not above 0.
-    QString problem(bool chinese) const;
+    QString problem(Language language) const;
 
     bool operator==(const ProcessWindow& o) const;
     bool operator!=(const ProcessWindow& o) const { return !(*this == o); }

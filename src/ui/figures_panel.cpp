@@ -110,7 +110,7 @@ void FiguresPanel::reloadProcessWindow()
     // A hand-edited window that cannot be used (a minimum above its maximum) would judge
     // every run wrongly; the lead-free defaults stand in until it is mended, and the page
     // says so.
-    m_windowUnusable = !m_window.problem(false).isEmpty();
+    m_windowUnusable = !m_window.problem(Language::English).isEmpty();
     if (m_windowUnusable) {
         m_unusableWindow = m_window;
         m_window = ProcessWindow();
@@ -186,7 +186,7 @@ void FiguresPanel::showFigures(const Recording* record)
         m_basis->setText(
             m_basis->text() + QLatin1Char('\n')
             + tr("The process window of the settings file cannot be used (%1); the lead-free defaults apply.")
-                  .arg(m_unusableWindow.problem(UiLanguage::instance().isChinese())));
+                  .arg(m_unusableWindow.problem(UiLanguage::instance().current())));
 
     using Curve = ProcessFigures::Curve;
     for (int r = 0; r < RowCount; ++r) {

@@ -45,7 +45,7 @@ RecordWindows::RecordWindows(const RecordWindowsContext& context, QObject* paren
         if (const int w = ProcessValuesModel::columnWidth(c))
             m_table->setColumnWidth(c, w);
     m_table->setColumnHidden(ProcessValuesModel::DTdt, true);
-    m_model.setChinese(UiLanguage::instance().isChinese());
+    m_model.setLanguage(UiLanguage::instance().current());
 
     TfrmCommActions& a = *m_context.actions;
     connect(a.newfile, &QAction::triggered, this, [this] { newRecord(); });
@@ -296,7 +296,7 @@ void RecordWindows::applyLanguage()
     }
     if (m_target)
         m_target->setNewFileCaption();
-    m_model.setChinese(UiLanguage::instance().isChinese());
+    m_model.setLanguage(UiLanguage::instance().current());
 }
 
 void RecordWindows::updateActionStates()

@@ -186,7 +186,7 @@ void TfrmProcessWindow::accept()
         TranslatedMessageBox::warning(this, error);
         return;
     }
-    if (const QString problem = w.problem(UiLanguage::instance().isChinese()); !problem.isEmpty()) {
+    if (const QString problem = w.problem(UiLanguage::instance().current()); !problem.isEmpty()) {
         TranslatedMessageBox::warning(this, problem);
         return;
     }

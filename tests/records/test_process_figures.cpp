@@ -257,7 +257,8 @@ private slots:
     {
         Recording r;
         r.samples = build(201, 1.0f, trapezoid);
-        const QMap<QString, QString> en = figureVariables(r, ProcessWindow(), false, QStringLiteral("\u00B0C"));
+        const QMap<QString, QString> en =
+            figureVariables(r, ProcessWindow(), Language::English, QStringLiteral("\u00B0C"));
         const QStringList stems = {"Peak", "TimeToPeak", "TimeAboveLiquidus", "HeatingRate", "CoolingRate", "SoakTime"};
         QStringList names = {
             "figVerdict",    "figLiquidus",   "figLiquidusFrom", "figSoakBand",         "figStale",
@@ -284,14 +285,15 @@ private slots:
         QCOMPARE(en["figDifferenceMark"], QString());
         QCOMPARE(en["figLiquidusFrom"], QStringLiteral("window"));
 
-        const QMap<QString, QString> cn = figureVariables(r, ProcessWindow(), true, QStringLiteral("\u2103"));
+        const QMap<QString, QString> cn =
+            figureVariables(r, ProcessWindow(), Language::Chinese, QStringLiteral("\u2103"));
         QCOMPARE(cn["figVerdict"], QStringLiteral("不合格"));
         QCOMPARE(cn["figHeatingRateMark"], QStringLiteral("合格"));
         QCOMPARE(cn["figPeakTc"], QStringLiteral("225.0 \u2103"));
 
         // An empty record: empty figures, no verdict.
         const QMap<QString, QString> none =
-            figureVariables(Recording(), ProcessWindow(), false, QStringLiteral("\u00B0C"));
+            figureVariables(Recording(), ProcessWindow(), Language::English, QStringLiteral("\u00B0C"));
         QCOMPARE(none["figVerdict"], QStringLiteral("-"));
         QCOMPARE(none["figPeakTc"], QString());
         QCOMPARE(none["figPeakMark"], QStringLiteral("-"));

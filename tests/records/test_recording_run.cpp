@@ -331,7 +331,7 @@ void TestRecordingRun::processTableGrowsRowByRow()
     QVERIFY(!model.extend(r.samples));
 
     QCOMPARE(model.headerData(ProcessValuesModel::Time, Qt::Horizontal).toString(), QStringLiteral("time(s)"));
-    model.setChinese(true);
+    model.setLanguage(Language::Chinese);
     QCOMPARE(model.headerData(ProcessValuesModel::Time, Qt::Horizontal).toString(), QStringLiteral("时间(s)"));
     QCOMPARE(model.headerData(ProcessValuesModel::Tb, Qt::Horizontal).toString(), QStringLiteral("Tb"));
     model.clear();

@@ -36,7 +36,7 @@ private slots:
         QCOMPARE(w.limit(ProcessFigure::SoakTime), (FigureLimit{60.0, 120.0}));
         QVERIFY(!w.limit(ProcessFigure::TimeToPeak).isSet());
         QVERIFY(!w.limit(ProcessFigure::Difference).isSet());
-        QVERIFY(w.problem(false).isEmpty());
+        QVERIFY(w.problem(Language::English).isEmpty());
     }
 
     void writesItsOwnSectionAndReadsItBack()
@@ -120,9 +120,9 @@ private slots:
             w.limit(ProcessFigure::Peak).max = std::nan("");
             break;
         }
-        QVERIFY(!w.problem(false).isEmpty());
-        QVERIFY(!w.problem(true).isEmpty());
-        QVERIFY(w.problem(true) != w.problem(false));
+        QVERIFY(!w.problem(Language::English).isEmpty());
+        QVERIFY(!w.problem(Language::Chinese).isEmpty());
+        QVERIFY(w.problem(Language::Chinese) != w.problem(Language::English));
     }
 
     void fahrenheitConvertsTemperaturesAndRates()

@@ -147,7 +147,7 @@ static int exportFigures(const ExportArgs& args)
     }
     const QString windowFile = args.value(QStringLiteral("--window"));
     const ProcessWindow window = exportProcessWindow(windowFile);
-    if (const QString problem = window.problem(false); !problem.isEmpty()) {
+    if (const QString problem = window.problem(Language::English); !problem.isEmpty()) {
         err << "tamsel-export figures: the process window cannot be used: " << problem << "\n";
         return ExportFileProblem;
     }

@@ -150,7 +150,7 @@ static int exportRecord(const ExportArgs& args)
     const bool salvage = args.has(QStringLiteral("--salvage"));
     PdfReportOptions pdf;
     pdf.output = args.formatValue;
-    pdf.chinese = args.value(QStringLiteral("--lang")) == QLatin1String("zh");
+    pdf.language = args.value(QStringLiteral("--lang")) == QLatin1String("zh") ? Language::Chinese : Language::English;
     pdf.templateFile = args.value(QStringLiteral("--template"));
     Recording record;
     if (!LoadRecord(record, file)) {

@@ -17,15 +17,15 @@ bool writePdfReport(const Recording& record, const PdfReportOptions& options, QS
     ProgramSettings program;
     program.readStartSettings(settings, systemDefaultLanguageId());
     ChartStyle style;
-    style.language = options.chinese ? Language::Chinese : Language::English;
+    style.language = options.language;
     style.celsiusText = program.celsiusText;
     style.fahrenheitText = program.fahrenheitText;
     style.lineWidth = static_cast<int>(program.lineWidth.value_or(LineWidth::Small));
 
-    const QString templateFile =
-        !options.templateFile.isEmpty()
-            ? options.templateFile
-            : paths.dataFile(options.chinese ? QStringLiteral("printcn.frf") : QStringLiteral("print.frf"));
+    const QString templateFile = !options.templateFile.isEmpty() ? options.templateFile
+                                                                 : paths.dataFile(options.language == Language::Chinese
+                                                                                      ? QStringLiteral("printcn.frf")
+                                                                                      : QStringLiteral("print.frf"));
     ReportEngine engine;
     QString reason;
     if (!engine.loadTemplate(templateFile, &reason)) {
