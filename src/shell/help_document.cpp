@@ -7,8 +7,7 @@
 QString helpDocumentPath(const ProgramPaths& paths, Language lang)
 {
     const bool chinese = lang == Language::Chinese;
-    const QString chm =
-        paths.dataFile(chinese ? QStringLiteral("Tamselhelpcn.CHM") : QStringLiteral("Tamselhelpen.CHM"));
+    QString chm = paths.dataFile(chinese ? QStringLiteral("Tamselhelpcn.CHM") : QStringLiteral("Tamselhelpen.CHM"));
     if (QFileInfo(chm).isFile())
         return chm;
     return paths.dataFile(chinese ? QStringLiteral("help/zh/index.html") : QStringLiteral("help/en/index.html"));
