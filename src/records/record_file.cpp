@@ -48,6 +48,21 @@ int headerSizeOf(HeaderVariant v)
     return RecordHeader::Size;
 }
 
+// The header of a file of the given variant; the older ones have no version field or only a
+// short one in front of the same body.
+RecordHeader headerOf(HeaderVariant v, const uint8_t* base)
+{
+    switch (v) {
+    case HeaderVariant::Current:
+        return RecordHeader::read(base);
+    case HeaderVariant::Version20:
+        return RecordHeader::readBody(base + 4);
+    case HeaderVariant::Unversioned:
+        return RecordHeader::readBody(base);
+    }
+    return RecordHeader::read(base);
+}
+
 } // namespace
 
 QByteArray encode(const Recording& record, QString* error)
@@ -105,17 +120,7 @@ bool decode(const QByteArray& bytes, Recording& record, HeaderVariant* variantOu
     for (int i = 0; i < m; ++i, at += AnalysisDot::FileSize)
         dots.append(AnalysisDot::read(base + at));
 
-    switch (variant) {
-    case HeaderVariant::Current:
-        record.header = RecordHeader::read(base);
-        break;
-    case HeaderVariant::Version20:
-        record.header = RecordHeader::readBody(base + 4);
-        break;
-    case HeaderVariant::Unversioned:
-        record.header = RecordHeader::readBody(base);
-        break;
-    }
+    record.header = headerOf(variant, base);
     record.samples = std::move(samples);
     record.dots = std::move(dots);
     if (variantOut)
@@ -154,17 +159,7 @@ bool salvage(const QByteArray& bytes, Recording& record, Salvage* info)
             }
         }
     }
-    switch (variant) {
-    case HeaderVariant::Current:
-        record.header = RecordHeader::read(base);
-        break;
-    case HeaderVariant::Version20:
-        record.header = RecordHeader::readBody(base + 4);
-        break;
-    case HeaderVariant::Unversioned:
-        record.header = RecordHeader::readBody(base);
-        break;
-    }
+    record.header = headerOf(variant, base);
     record.samples = std::move(samples);
     record.dots = std::move(dots);
     if (info)
