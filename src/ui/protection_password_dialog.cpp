@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "ui/dialog_buttons.h"
 #include "ui/translated_message_box.h"
 #include "ui/ui_language.h"
 
@@ -30,13 +31,9 @@ ProtectionPasswordDialog::ProtectionPasswordDialog(Mode mode, const QString& sto
     Edit2->setObjectName(QStringLiteral("Edit2"));
     for (QLineEdit* e : {Edit1, Edit2})
         e->setEchoMode(QLineEdit::Password);
-    Button1 = new QPushButton(this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setDefault(true);
-    Button2 = new QPushButton(this);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
-    connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
+    const DialogButtons buttons(this);
+    Button1 = buttons.ok;
+    Button2 = buttons.cancel;
 
     auto* grid = new QGridLayout;
     grid->addWidget(Label1, 0, 0);
@@ -44,14 +41,10 @@ ProtectionPasswordDialog::ProtectionPasswordDialog(Mode mode, const QString& sto
     grid->addWidget(Label2, 1, 0);
     grid->addWidget(Edit2, 1, 1);
     grid->setColumnStretch(1, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(Button1);
-    buttons->addWidget(Button2);
     auto* col = new QVBoxLayout(this);
     col->addLayout(grid);
     col->addWidget(Label3);
-    col->addLayout(buttons);
+    col->addLayout(buttons.row);
 
     if (m_mode == SetMode) {
         Edit1->setText(stored);

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "ui/dialog_buttons.h"
 #include "ui/translated_message_box.h"
 #include "ui/ui_language.h"
 
@@ -26,13 +27,9 @@ TfrmChangeMm::TfrmChangeMm(Mode mode, QWidget* parent)
     Edit2->setObjectName(QStringLiteral("Edit2"));
     Edit1->setEchoMode(QLineEdit::Password);
     Edit2->setEchoMode(QLineEdit::Password);
-    Button1 = new QPushButton(this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setDefault(true);
-    Button2 = new QPushButton(this);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
-    connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
+    const DialogButtons buttons(this);
+    Button1 = buttons.ok;
+    Button2 = buttons.cancel;
 
     auto* grid = new QGridLayout;
     if (m_mode == FirstUseMode) {
@@ -51,13 +48,9 @@ TfrmChangeMm::TfrmChangeMm(Mode mode, QWidget* parent)
     grid->addWidget(Label2, 1, 0);
     grid->addWidget(Edit2, 1, 1);
     grid->setColumnStretch(1, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(Button1);
-    buttons->addWidget(Button2);
     auto* col = new QVBoxLayout(this);
     col->addLayout(grid);
-    col->addLayout(buttons);
+    col->addLayout(buttons.row);
     col->setSizeConstraint(QLayout::SetFixedSize);
 
     retranslate();

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "shell/settings.h"
+#include "ui/dialog_buttons.h"
 #include "ui/tfrm_change_mm.h"
 #include "ui/translated_message_box.h"
 #include "ui/ui_language.h"
@@ -55,13 +56,9 @@ TfrmLogon::TfrmLogon(const QString& programDir, const QString& settingsFile, QWi
     Edit2 = edit("Edit2");
     Edit3 = edit("Edit3");
     Edit4 = edit("Edit4");
-    Button1 = new QPushButton(this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setDefault(true);
-    Button2 = new QPushButton(this);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
-    connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
+    const DialogButtons buttons(this);
+    Button1 = buttons.ok;
+    Button2 = buttons.cancel;
     connect(ComboBox1, &QComboBox::currentTextChanged, this, &TfrmLogon::showRecordOf);
 
     auto* grid = new QGridLayout;
@@ -77,14 +74,10 @@ TfrmLogon::TfrmLogon(const QString& programDir, const QString& settingsFile, QWi
     grid->addWidget(Label5, 4, 0);
     grid->addWidget(Edit4, 4, 1);
     grid->setColumnStretch(1, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(Button1);
-    buttons->addWidget(Button2);
     auto* col = new QVBoxLayout(this);
     col->addWidget(Label7);
     col->addLayout(grid);
-    col->addLayout(buttons);
+    col->addLayout(buttons.row);
     setMinimumWidth(340);
 
     retranslate();

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "shell/settings.h"
+#include "ui/dialog_buttons.h"
 #include "ui/translated_message_box.h"
 
 namespace {
@@ -39,13 +40,9 @@ TfrmSetCOM::TfrmSetCOM(const QString& settingsFile, QWidget* parent)
     ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
     ComboBox2->addItems({QStringLiteral("9600"), QStringLiteral("19200")});
 
-    m_ok = new QPushButton(this);
-    m_ok->setObjectName(QStringLiteral("Button1"));
-    m_ok->setDefault(true);
-    m_cancel = new QPushButton(this);
-    m_cancel->setObjectName(QStringLiteral("Button2"));
-    connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    const DialogButtons buttons(this);
+    m_ok = buttons.ok;
+    m_cancel = buttons.cancel;
 
     auto* grid = new QGridLayout(m_group);
     grid->addWidget(m_portLabel, 0, 0);
@@ -53,13 +50,9 @@ TfrmSetCOM::TfrmSetCOM(const QString& settingsFile, QWidget* parent)
     grid->addWidget(m_baudLabel, 1, 0);
     grid->addWidget(ComboBox2, 1, 1);
     grid->setColumnStretch(1, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(m_ok);
-    buttons->addWidget(m_cancel);
     auto* col = new QVBoxLayout(this);
     col->addWidget(m_group);
-    col->addLayout(buttons);
+    col->addLayout(buttons.row);
 
     // An index outside a list selects nothing.
     const Settings settings(m_settingsFile);

@@ -13,6 +13,7 @@
 
 #include "shell/option_settings.h"
 #include "shell/settings.h"
+#include "ui/dialog_buttons.h"
 #include "ui/translated_message_box.h"
 
 TfrmSetting::TfrmSetting(const QString& settingsFile, QWidget* parent)
@@ -58,18 +59,14 @@ TfrmSetting::TfrmSetting(const QString& settingsFile, QWidget* parent)
     named(Button5, "Button5");
     Button6 = new QPushButton(this);
     named(Button6, "Button6");
-    Button1 = new QPushButton(this);
-    named(Button1, "Button1");
-    Button1->setDefault(true);
-    Button2 = new QPushButton(this);
-    named(Button2, "Button2");
+    const DialogButtons buttons(this);
+    Button1 = buttons.ok;
+    Button2 = buttons.cancel;
 
     connect(Button3, &QPushButton::clicked, this, &TfrmSetting::chooseSavePath);
     connect(Button4, &QPushButton::clicked, this, &TfrmSetting::importRequested);
     connect(Button5, &QPushButton::clicked, this, &TfrmSetting::exportRequested);
     connect(Button6, &QPushButton::clicked, this, &TfrmSetting::processWindowRequested);
-    connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
-    connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* grid = new QGridLayout;
     grid->addWidget(Label1, 0, 0);
@@ -91,16 +88,12 @@ TfrmSetting::TfrmSetting(const QString& settingsFile, QWidget* parent)
     tools->addWidget(Button5);
     tools->addWidget(Button6);
     tools->addStretch(1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(Button1);
-    buttons->addWidget(Button2);
     auto* col = new QVBoxLayout(this);
     col->addLayout(grid);
     col->addSpacing(8);
     col->addLayout(tools);
     col->addSpacing(8);
-    col->addLayout(buttons);
+    col->addLayout(buttons.row);
 
     const Settings settings(m_settingsFile);
     CheckBox1->setChecked(settings.changePcbMode());
