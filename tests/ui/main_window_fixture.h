@@ -36,11 +36,13 @@ protected:
         QDir(m_dir->path()).mkpath(QStringLiteral("data"));
         m_systemDir = std::make_unique<QTemporaryDir>();
         qputenv("TAMSEL_SYSTEM_DIR", m_systemDir->path().toLocal8Bit());
+        // Not a first start: no password dialog, no backup offer.
         IniFile pw(m_systemDir->filePath(QStringLiteral("IRpaswd.ini")));
         QVERIFY(pw.writeBool(QStringLiteral("IRPaswd"), QStringLiteral("inistoin"), false));
-        IniFile settings(m_dir->filePath(QStringLiteral("data/CommConfig.ini")));
-        QVERIFY(settings.writeString(QStringLiteral("Option"), QStringLiteral("language"), QStringLiteral("0")));
+        // English unless a test says otherwise.
+        writeSetting(QStringLiteral("Option"), QStringLiteral("language"), QStringLiteral("0"));
         m_port = FakePort();
+        m_waits.log.clear();
     }
 
     void tearDown()
@@ -50,18 +52,33 @@ protected:
         UiLanguage::instance().apply(Language::English);
     }
 
-    // Made, shown and through its first show (hello said).
-    TfrmComm& shownWindow()
+    QString settingsFile() const { return m_dir->filePath(QStringLiteral("data/CommConfig.ini")); }
+    // Read by the window when it is made, so written before.
+    void writeSetting(const QString& section, const QString& key, const QString& value)
+    {
+        IniFile ini(settingsFile());
+        QVERIFY(ini.writeString(section, key, value));
+    }
+
+    // Made, with its status window; not shown yet.
+    TfrmComm& makeWindow()
     {
         m_frm = std::make_unique<TfrmComm>(ProgramPaths(m_dir->path()), &m_port, &m_clock);
         m_frm->link().setWaits(&m_waits);
         m_msg = std::make_unique<Tfrmmsg>();
         m_frm->setStatusWindow(m_msg.get());
-        m_frm->resize(1200, 800);
-        m_frm->show();
-        QSignalSpy done(m_frm.get(), &TfrmComm::firstShowDone);
+        return *m_frm;
+    }
+
+    // Made unless the test has made it, shown and through its first show (hello said).
+    TfrmComm& shownWindow()
+    {
+        TfrmComm& frm = m_frm ? *m_frm : makeWindow();
+        frm.resize(1200, 800);
+        frm.show();
+        QSignalSpy done(&frm, &TfrmComm::firstShowDone);
         if (!done.wait(5000))
             qFatal("first show did not finish");
-        return *m_frm;
+        return frm;
     }
 };

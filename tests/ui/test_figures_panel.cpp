@@ -1,31 +1,24 @@
 // The "Process figures" page and the process window dialog, through their real widgets.
 
-#include <memory>
-
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
-#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include "link/station_link.h"
 #include "records/record_file.h"
 #include "shell/ini_file.h"
-#include "support/fake_clock.h"
-#include "support/fake_port.h"
-#include "support/fake_waits.h"
 #include "support/file_bytes.h"
 #include "ui/figures_panel.h"
+#include "ui/main_window_fixture.h"
 #include "ui/modal_watcher.h"
 #include "ui/record_windows.h"
 #include "ui/tfrm_child.h"
 #include "ui/tfrm_comm.h"
-#include "ui/tfrm_msg.h"
 #include "ui/tfrm_process_window.h"
 #include "ui/ui_language.h"
 
@@ -49,32 +42,9 @@ double run(int i)
 
 } // namespace
 
-class TestFiguresPanel : public QObject
+class TestFiguresPanel : public QObject, protected MainWindowFixture
 {
     Q_OBJECT
-
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<QTemporaryDir> m_systemDir;
-    FakePort m_port;
-    FakeClock m_clock;
-    FakeWaits m_waits;
-    std::unique_ptr<TfrmComm> m_frm;
-    std::unique_ptr<Tfrmmsg> m_msg;
-
-    QString settingsFile() const { return m_dir->filePath(QStringLiteral("data/CommConfig.ini")); }
-
-    TfrmComm& shownWindow()
-    {
-        m_frm = std::make_unique<TfrmComm>(ProgramPaths(m_dir->path()), &m_port, &m_clock);
-        m_frm->link().setWaits(&m_waits);
-        m_msg = std::make_unique<Tfrmmsg>();
-        m_frm->setStatusWindow(m_msg.get());
-        m_frm->show();
-        QSignalSpy done(m_frm.get(), &TfrmComm::firstShowDone);
-        if (!done.wait(5000))
-            qFatal("first show did not finish");
-        return *m_frm;
-    }
 
     FiguresPanel* panelOf(TfrmComm& frm)
     {
@@ -87,24 +57,8 @@ class TestFiguresPanel : public QObject
     static QString cell(FiguresPanel* p, int row, int column) { return p->table()->item(row, column)->text(); }
 
 private slots:
-    void init()
-    {
-        m_dir = std::make_unique<QTemporaryDir>();
-        QDir(m_dir->path()).mkpath(QStringLiteral("data"));
-        m_systemDir = std::make_unique<QTemporaryDir>();
-        qputenv("TAMSEL_SYSTEM_DIR", m_systemDir->path().toLocal8Bit());
-        IniFile pw(m_systemDir->filePath(QStringLiteral("IRpaswd.ini")));
-        QVERIFY(pw.writeBool(QStringLiteral("IRPaswd"), QStringLiteral("inistoin"), false));
-        IniFile ini(settingsFile());
-        QVERIFY(ini.writeString(QStringLiteral("Option"), QStringLiteral("language"), QStringLiteral("0")));
-        m_port = FakePort();
-    }
-    void cleanup()
-    {
-        m_frm.reset();
-        m_msg.reset();
-        UiLanguage::instance().apply(Language::English);
-    }
+    void init() { setUp(); }
+    void cleanup() { tearDown(); }
 
     void followsTheRecordingLiveAndTheActiveWindow()
     {

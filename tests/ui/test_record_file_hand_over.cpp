@@ -1,41 +1,26 @@
 // Record files given on the command line or handed over by a later start open in record
 // windows of their own, once the first show has run and while no recording runs.
 
-#include <memory>
-
 #include <QAbstractButton>
 #include <QAction>
-#include <QDir>
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include "records/record_bytes.h"
-#include "shell/ini_file.h"
-#include "support/fake_clock.h"
-#include "support/fake_port.h"
+#include "ui/main_window_fixture.h"
 #include "ui/modal_watcher.h"
 #include "ui/record_file_hand_over.h"
 #include "ui/record_windows.h"
 #include "ui/tfrm_child.h"
 #include "ui/tfrm_comm.h"
 #include "ui/tfrm_comm_actions.h"
-#include "ui/tfrm_msg.h"
-#include "ui/ui_language.h"
 
-class TestRecordFileHandOver : public QObject
+class TestRecordFileHandOver : public QObject, protected MainWindowFixture
 {
     Q_OBJECT
-
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<QTemporaryDir> m_systemDir;
-    FakePort m_port;
-    FakeClock m_clock;
-    std::unique_ptr<TfrmComm> m_frm;
-    std::unique_ptr<Tfrmmsg> m_msg;
 
     QString recordFile(const QString& name)
     {
@@ -54,27 +39,13 @@ class TestRecordFileHandOver : public QObject
     }
 
 private slots:
+    // Made, not shown: each test runs the first show itself.
     void init()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
-        QDir(m_dir->path()).mkpath(QStringLiteral("data"));
-        m_systemDir = std::make_unique<QTemporaryDir>();
-        qputenv("TAMSEL_SYSTEM_DIR", m_systemDir->path().toLocal8Bit());
-        IniFile pw(m_systemDir->filePath(QStringLiteral("IRpaswd.ini")));
-        QVERIFY(pw.writeBool(QStringLiteral("IRPaswd"), QStringLiteral("inistoin"), false));
-        IniFile settings(m_dir->filePath(QStringLiteral("data/CommConfig.ini")));
-        QVERIFY(settings.writeString("Option", "language", "0"));
-        m_port = FakePort();
-        m_frm = std::make_unique<TfrmComm>(ProgramPaths(m_dir->path()), &m_port, &m_clock);
-        m_msg = std::make_unique<Tfrmmsg>();
-        m_frm->setStatusWindow(m_msg.get());
+        setUp();
+        makeWindow();
     }
-    void cleanup()
-    {
-        m_frm.reset();
-        m_msg.reset();
-        UiLanguage::instance().apply(Language::English);
-    }
+    void cleanup() { tearDown(); }
 
     void commandLineFilesOpenAfterTheFirstShow()
     {

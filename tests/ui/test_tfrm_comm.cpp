@@ -1,7 +1,5 @@
 // The main window through its real widgets, on a fake port and clock.
 
-#include <memory>
-
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -21,18 +19,17 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include "link/station_link.h"
 #include "shell/ini_file.h"
 #include "support/fake_clock.h"
 #include "support/fake_port.h"
-#include "support/fake_waits.h"
 #include "support/frames.h"
 #include "support/station_link_test_access.h"
 #include "ui/live_panel.h"
 #include "ui/record_windows.h"
+#include "ui/main_window_fixture.h"
 #include "ui/merged_menus.h"
 #include "ui/record_chart_view.h"
 #include "ui/tfrm_child.h"
@@ -109,43 +106,11 @@ private:
 
 } // namespace
 
-class TestTfrmComm : public QObject
+class TestTfrmComm : public QObject, protected MainWindowFixture
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<QTemporaryDir> m_systemDir;
-    FakePort m_port;
-    FakeClock m_clock;
-    FakeWaits m_waits;
-    std::unique_ptr<TfrmComm> m_frm;
-    std::unique_ptr<Tfrmmsg> m_msg;
-
-    QString settingsFile() const { return m_dir->filePath(QStringLiteral("data/CommConfig.ini")); }
-    void writeSetting(const QString& section, const QString& key, const QString& value)
-    {
-        IniFile ini(settingsFile());
-        QVERIFY(ini.writeString(section, key, value));
-    }
-    TfrmComm& makeWindow()
-    {
-        m_frm = std::make_unique<TfrmComm>(ProgramPaths(m_dir->path()), &m_port, &m_clock);
-        m_frm->link().setWaits(&m_waits);
-        m_msg = std::make_unique<Tfrmmsg>();
-        m_frm->setStatusWindow(m_msg.get());
-        return *m_frm;
-    }
-    // Shown; the first show has said hello.
-    TfrmComm& shownWindow()
-    {
-        TfrmComm& frm = m_frm ? *m_frm : makeWindow();
-        frm.show();
-        QSignalSpy done(&frm, &TfrmComm::firstShowDone);
-        if (!done.wait(5000))
-            qFatal("first show did not finish");
-        return frm;
-    }
     void answerHello()
     {
         m_port.inject(QByteArray("\x55", 1));
@@ -154,26 +119,8 @@ private:
     void receive(const StationStatus& s) { m_port.inject(wireFrame(s)); }
 
 private slots:
-    void init()
-    {
-        m_dir = std::make_unique<QTemporaryDir>();
-        QDir(m_dir->path()).mkpath(QStringLiteral("data"));
-        m_systemDir = std::make_unique<QTemporaryDir>();
-        qputenv("TAMSEL_SYSTEM_DIR", m_systemDir->path().toLocal8Bit());
-        // Not a first start: no password dialog, no backup offer.
-        IniFile pw(m_systemDir->filePath(QStringLiteral("IRpaswd.ini")));
-        QVERIFY(pw.writeBool(QStringLiteral("IRPaswd"), QStringLiteral("inistoin"), false));
-        // English unless a test says otherwise.
-        writeSetting("Option", "language", "0");
-        m_port = FakePort();
-        m_waits.log.clear();
-    }
-    void cleanup()
-    {
-        m_frm.reset();
-        m_msg.reset();
-        UiLanguage::instance().apply(Language::English);
-    }
+    void init() { setUp(); }
+    void cleanup() { tearDown(); }
 
     void menusToolbarAndStatusBarAsDesigned()
     {

@@ -1,7 +1,6 @@
 // The options dialog and its command through the real widgets, on a fake port and clock.
 
 #include <cstring>
-#include <memory>
 
 #include <QAction>
 #include <QApplication>
@@ -17,8 +16,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -28,16 +25,14 @@
 #include "shell/ini_file.h"
 #include "support/fake_clock.h"
 #include "support/fake_port.h"
-#include "support/fake_waits.h"
 #include "support/file_bytes.h"
 #include "support/frames.h"
+#include "ui/main_window_fixture.h"
 #include "ui/modal_watcher.h"
 #include "ui/tfrm_comm.h"
 #include "ui/tfrm_comm_actions.h"
-#include "ui/tfrm_msg.h"
 #include "ui/tfrm_set_com.h"
 #include "ui/tfrm_setting.h"
-#include "ui/ui_language.h"
 
 namespace {
 
@@ -110,43 +105,23 @@ public slots:
 
 } // namespace
 
-class TestTfrmSetting : public QObject
+class TestTfrmSetting : public QObject, protected MainWindowFixture
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<QTemporaryDir> m_systemDir;
-    FakePort m_port;
-    FakeClock m_clock;
-    FakeWaits m_waits;
-    std::unique_ptr<TfrmComm> m_frm;
-    std::unique_ptr<Tfrmmsg> m_msg;
-
-    QString settingsFile() const { return m_dir->filePath(QStringLiteral("data/CommConfig.ini")); }
-    void writeSetting(const QString& section, const QString& key, const QString& value)
-    {
-        IniFile ini(settingsFile());
-        QVERIFY(ini.writeString(section, key, value));
-    }
     // Shown, hello answered, the station's frame received.
     TfrmComm& aliveWindow(const StationStatus& station, bool answerHello = true)
     {
-        m_frm = std::make_unique<TfrmComm>(ProgramPaths(m_dir->path()), &m_port, &m_clock);
-        m_frm->link().setWaits(&m_waits);
+        makeWindow();
         m_waits.advance = [this](int ms) { m_clock.advance(uint32_t(ms)); };
-        m_msg = std::make_unique<Tfrmmsg>();
-        m_frm->setStatusWindow(m_msg.get());
-        m_frm->show();
-        QSignalSpy done(m_frm.get(), &TfrmComm::firstShowDone);
-        if (!done.wait(5000))
-            qFatal("first show did not finish");
+        TfrmComm& frm = shownWindow();
         if (answerHello) {
             m_port.inject(QByteArray("\x55", 1));
             m_port.inject(wireFrame(station));
         }
         m_port.writes.clear();
-        return *m_frm;
+        return frm;
     }
     // Runs "Options..."; `act` gets the dialog once, shown, and must close it.
     void runOptions(TfrmComm& frm, ModalWatcher& watcher, const std::function<void(TfrmSetting*)>& act)
@@ -172,22 +147,12 @@ private:
 private slots:
     void init()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
-        QDir(m_dir->path()).mkpath(QStringLiteral("data"));
-        m_systemDir = std::make_unique<QTemporaryDir>();
-        qputenv("TAMSEL_SYSTEM_DIR", m_systemDir->path().toLocal8Bit());
-        IniFile pw(m_systemDir->filePath(QStringLiteral("IRpaswd.ini")));
-        QVERIFY(pw.writeBool(QStringLiteral("IRPaswd"), QStringLiteral("inistoin"), false));
-        writeSetting("Option", "language", "0");
-        m_port = FakePort();
-        m_waits.log.clear();
+        setUp();
         setSaveTableOnExit(true);
     }
     void cleanup()
     {
-        m_frm.reset();
-        m_msg.reset();
-        UiLanguage::instance().apply(Language::English);
+        tearDown();
         setSaveTableOnExit(true);
     }
 
