@@ -2,25 +2,20 @@
 // holds every sample taken up to 2 s before the kill, and the next start offers it.
 
 #include <csignal>
-#include <memory>
 
 #include <QAbstractButton>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <sys/types.h>
 
 #include "records/record_journal.h"
-#include "shell/ini_file.h"
-#include "station_process.h"
+#include "station_setup.h"
 #include "ui/modal_watcher.h"
 #include "ui/record_windows.h"
 #include "ui/tfrm_child.h"
 #include "ui/tfrm_comm.h"
-#include "ui/tfrm_msg.h"
 
 namespace {
 
@@ -102,33 +97,18 @@ class TestJournalKill : public QObject
 private slots:
     void killedRecordingComesBack()
     {
-        QTemporaryDir dir;
-        QTemporaryDir systemDir;
-        const QString link = dir.filePath(QStringLiteral("COM1"));
-        StationProcess station({QStringLiteral("--link"), link, QStringLiteral("--speed"), QStringLiteral("20")});
-        QVERIFY(station.started());
-        QTRY_VERIFY_WITH_TIMEOUT(!station.path().isEmpty(), 10000);
-        const QString program = dir.filePath(QStringLiteral("program"));
-        QVERIFY(QDir().mkpath(program + QStringLiteral("/data")));
-        {
-            IniFile ini(program + QStringLiteral("/data/CommConfig.ini"));
-            QVERIFY(ini.writeString("Ports", "COM1", link));
-            QVERIFY(ini.writeInteger("Option", "language", 0));
-        }
-        qputenv("TAMSEL_SYSTEM_DIR", systemDir.path().toLocal8Bit());
-        {
-            IniFile pw(systemDir.filePath(QStringLiteral("IRpaswd.ini")));
-            QVERIFY(pw.writeBool("IRPaswd", "inistoin", false));
-        }
+        StationSetup s;
+        QVERIFY(s.startStation({QStringLiteral("--speed"), QStringLiteral("20")}));
+        QVERIFY(s.makeProgramFolder());
 
         // Recording in the other program; a process runs at the station meanwhile.
         constexpr int kSamples = 8;
         qint64 killedAt = 0;
         {
-            Victim victim(program);
+            Victim victim(s.program);
             QVERIFY(victim.started());
             QTRY_VERIFY2_WITH_TIMEOUT(victim.count(QStringLiteral("recording ")) == 1, qPrintable(victim.all()), 30000);
-            station.send("start");
+            s.station->send("start");
             QTRY_VERIFY2_WITH_TIMEOUT(victim.count(QStringLiteral("sample ")) >= kSamples, qPrintable(victim.all()),
                                       60000);
             killedAt = victim.kill();
@@ -136,7 +116,7 @@ private slots:
             QVERIFY2(victim.count(QStringLiteral("dialog ")) == 0, qPrintable(victim.all()));
 
             // The journal left behind.
-            const QStringList left = RecordJournal::pending(program + QStringLiteral("/journal"));
+            const QStringList left = RecordJournal::pending(s.program + QStringLiteral("/journal"));
             QCOMPARE(left.size(), 1);
             RecordJournal::Contents contents;
             QString reason;
@@ -161,26 +141,24 @@ private slots:
         }
 
         // The next start offers it; Yes opens it as an unsaved record window.
-        const QStringList left = RecordJournal::pending(program + QStringLiteral("/journal"));
+        const QStringList left = RecordJournal::pending(s.program + QStringLiteral("/journal"));
         RecordJournal::Contents contents;
         QVERIFY(RecordJournal::readFile(left.value(0), contents));
         ModalWatcher watcher;
-        auto frm = std::make_unique<TfrmComm>(ProgramPaths(program));
-        Tfrmmsg msg;
-        frm->setStatusWindow(&msg);
-        frm->show();
+        s.makeWindow();
+        s.frm->show();
         const QString offer =
             QStringLiteral("%1 samples, was not saved when Tamsel ended. Open it?").arg(contents.record.samples.size());
         QTRY_VERIFY2_WITH_TIMEOUT(!watcher.seen.filter(offer).isEmpty(),
                                   qPrintable(watcher.seen.join(QLatin1Char('|'))), 10000);
         TfrmChild* recovered = nullptr;
-        for (TfrmChild* w : frm->recordWindows()->windows())
+        for (TfrmChild* w : s.frm->recordWindows()->windows())
             if (w->journalPath() == left.value(0))
                 recovered = w;
         QVERIFY(recovered);
         QCOMPARE(recovered->record().samples, contents.record.samples);
         QVERIFY(recovered->record().header == contents.record.header);
-        frm.reset();
+        s.frm.reset();
     }
 };
 

@@ -2,8 +2,6 @@
 // and corrupted bytes during a recording, an adapter unplugged and plugged in again, and a
 // close while a message box of the shutdown is open.
 
-#include <memory>
-
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -12,13 +10,12 @@
 #include <QTimer>
 #include <QDir>
 #include <QLabel>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include "link/recording_target.h"
 #include "link/station_link.h"
 #include "shell/ini_file.h"
-#include "station_process.h"
+#include "station_setup.h"
 #include "support/station_link_test_access.h"
 #include "ui/live_panel.h"
 #include "ui/modal_watcher.h"
@@ -26,7 +23,6 @@
 #include "ui/tfrm_child.h"
 #include "ui/tfrm_comm.h"
 #include "ui/tfrm_comm_actions.h"
-#include "ui/tfrm_msg.h"
 #include "ui/tfrm_set_com.h"
 
 namespace {
@@ -55,54 +51,18 @@ public:
     }
 };
 
-struct Setup
+// The station with these options, the program sampling every `intrals` seconds, and the main
+// window after a successful hello.
+bool start(StationSetup& s, const QString& intrals = QStringLiteral("1.0"), const QStringList& options = {})
 {
-    QTemporaryDir dir;
-    QTemporaryDir systemDir;
-    QString link;
-    QString program;
-    std::unique_ptr<StationProcess> station;
-    std::unique_ptr<Tfrmmsg> msg;
-    std::unique_ptr<TfrmComm> frm;
-
-    bool startStation(const QStringList& extra = {})
-    {
-        station = std::make_unique<StationProcess>(QStringList{QStringLiteral("--link"), link} + extra);
-        return station->started() && QTest::qWaitFor([&] { return !station->path().isEmpty(); }, 10000);
-    }
-
-    bool start(const QString& intrals = QStringLiteral("1.0"), const QStringList& extra = {})
-    {
-        link = dir.filePath(QStringLiteral("COM1"));
-        if (!startStation(extra))
-            return false;
-        program = dir.filePath(QStringLiteral("program"));
-        QDir().mkpath(program + QStringLiteral("/data"));
-        {
-            IniFile ini(program + QStringLiteral("/data/CommConfig.ini"));
-            if (!ini.writeString("Ports", "COM1", link) || !ini.writeInteger("Option", "language", 0)
-                || !ini.writeString("Option", "intrals", intrals))
-                return false;
-        }
-        qputenv("TAMSEL_SYSTEM_DIR", systemDir.path().toLocal8Bit());
-        {
-            IniFile pw(systemDir.filePath(QStringLiteral("IRpaswd.ini")));
-            if (!pw.writeBool("IRPaswd", "inistoin", false))
-                return false;
-        }
-        frm = std::make_unique<TfrmComm>(ProgramPaths(program));
-        msg = std::make_unique<Tfrmmsg>();
-        frm->setStatusWindow(msg.get());
-        frm->show();
-        return QTest::qWaitFor([&] { return frm->statusPanelText(0) == QStringLiteral("hello success!"); }, 20000);
-    }
-
-    ~Setup()
-    {
-        frm.reset();
-        station.reset();
-    }
-};
+    if (!s.startStation(options) || !s.makeProgramFolder())
+        return false;
+    IniFile ini(s.settingsFile());
+    if (!ini.writeString("Option", "intrals", intrals))
+        return false;
+    s.makeWindow();
+    return s.showUntilHello(20000);
+}
 
 int envInt(const char* name, int fallback)
 {
@@ -133,8 +93,8 @@ private slots:
     {
         QFETCH(QByteArray, fault);
         const int wanted = envInt("TAMSEL_FAULT_SAMPLES", 24);
-        Setup s;
-        QVERIFY(s.start(QStringLiteral("0.5"), {QStringLiteral("--seed"), QStringLiteral("7")}));
+        StationSetup s;
+        QVERIFY(start(s, QStringLiteral("0.5"), {QStringLiteral("--seed"), QStringLiteral("7")}));
         ModalWatcher watcher;
         StationLink& link = s.frm->link();
         TfrmCommActions& a = s.frm->actions();
@@ -216,8 +176,8 @@ private slots:
     // again, the link comes back by itself without any dialog.
     void unpluggedAdapterComesBack()
     {
-        Setup s;
-        QVERIFY(s.start());
+        StationSetup s;
+        QVERIFY(start(s));
         LivePanel* p = s.frm->livePanel();
         QTRY_VERIFY_WITH_TIMEOUT(!p->Label8->text().isEmpty(), 10000);
         ModalWatcher watcher;
@@ -252,8 +212,8 @@ private slots:
     // a port.
     void closeWithABoxOpenSaysNothingOfTheLink()
     {
-        Setup s;
-        QVERIFY(s.start());
+        StationSetup s;
+        QVERIFY(start(s));
         QVERIFY(s.frm->close());
         const int hellosAtClose = s.station->count(QStringLiteral("hello"));
         const QString ini = s.program + QStringLiteral("/data/CommConfig.ini");

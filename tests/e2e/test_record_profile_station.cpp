@@ -2,19 +2,15 @@
 // of a running process saved and read back, and a profile uploaded to the station and
 // downloaded again.
 
-#include <memory>
-
 #include <QAction>
-#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include "profiles/profile_table.h"
 #include "profiles/profile_values.h"
-#include "shell/ini_file.h"
-#include "station_process.h"
+#include "station_setup.h"
 #include "ui/live_panel.h"
 #include "ui/modal_watcher.h"
 #include "ui/profile_page.h"
@@ -22,55 +18,6 @@
 #include "ui/tfrm_child.h"
 #include "ui/tfrm_comm.h"
 #include "ui/tfrm_comm_actions.h"
-#include "ui/tfrm_msg.h"
-
-namespace {
-
-// A station, a program folder whose COM1 is the station's link, and the main window after
-// a successful hello.
-struct LiveSetup
-{
-    QTemporaryDir dir;
-    QTemporaryDir systemDir;
-    std::unique_ptr<StationProcess> station;
-    std::unique_ptr<Tfrmmsg> msg;
-    std::unique_ptr<TfrmComm> frm;
-
-    bool start()
-    {
-        const QString link = dir.filePath(QStringLiteral("COM1"));
-        station = std::make_unique<StationProcess>(
-            QStringList{QStringLiteral("--link"), link, QStringLiteral("--speed"), QStringLiteral("20")});
-        if (!station->started() || !QTest::qWaitFor([&] { return !station->path().isEmpty(); }, 10000))
-            return false;
-        const QString program = dir.filePath(QStringLiteral("program"));
-        QDir().mkpath(program + QStringLiteral("/data"));
-        {
-            IniFile ini(program + QStringLiteral("/data/CommConfig.ini"));
-            if (!ini.writeString("Ports", "COM1", link) || !ini.writeInteger("Option", "language", 0))
-                return false;
-        }
-        qputenv("TAMSEL_SYSTEM_DIR", systemDir.path().toLocal8Bit());
-        {
-            IniFile pw(systemDir.filePath(QStringLiteral("IRpaswd.ini")));
-            if (!pw.writeBool("IRPaswd", "inistoin", false))
-                return false;
-        }
-        frm = std::make_unique<TfrmComm>(ProgramPaths(program));
-        msg = std::make_unique<Tfrmmsg>();
-        frm->setStatusWindow(msg.get());
-        frm->show();
-        return QTest::qWaitFor([&] { return frm->statusPanelText(0) == QStringLiteral("hello success!"); }, 10000);
-    }
-
-    ~LiveSetup()
-    {
-        frm.reset();
-        station.reset();
-    }
-};
-
-} // namespace
 
 class TestRecordProfileStation : public QObject
 {
@@ -79,8 +26,8 @@ class TestRecordProfileStation : public QObject
 private slots:
     void recordingSavedAndReopened()
     {
-        LiveSetup s;
-        QVERIFY(s.start());
+        StationSetup s;
+        QVERIFY(s.start({QStringLiteral("--speed"), QStringLiteral("20")}));
         ModalWatcher watcher;
         RecordWindows* windows = s.frm->recordWindows();
         TfrmCommActions& a = s.frm->actions();
@@ -135,8 +82,8 @@ private slots:
 
     void uploadedProfileRunsOnStation()
     {
-        LiveSetup s;
-        QVERIFY(s.start());
+        StationSetup s;
+        QVERIFY(s.start({QStringLiteral("--speed"), QStringLiteral("20")}));
         ModalWatcher watcher;
         // The upload goes to the flow the live panel shows, so wait for the station's frames.
         QTRY_COMPARE_WITH_TIMEOUT(s.frm->livePanel()->Label8->text(), QStringLiteral("0"), 10000);
