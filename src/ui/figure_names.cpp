@@ -5,22 +5,21 @@
 QString figureName(ProcessFigure figure)
 {
     // The names are translated where the figures page first showed them.
-    const auto tr = [](const char* text) { return QCoreApplication::translate("FiguresPanel", text); };
     switch (figure) {
     case ProcessFigure::Peak:
-        return tr("Peak");
+        return QCoreApplication::translate("FiguresPanel", "Peak");
     case ProcessFigure::TimeToPeak:
-        return tr("Time to peak");
+        return QCoreApplication::translate("FiguresPanel", "Time to peak");
     case ProcessFigure::TimeAboveLiquidus:
-        return tr("Time above liquidus");
+        return QCoreApplication::translate("FiguresPanel", "Time above liquidus");
     case ProcessFigure::HeatingRate:
-        return tr("Largest heating rate");
+        return QCoreApplication::translate("FiguresPanel", "Largest heating rate");
     case ProcessFigure::CoolingRate:
-        return tr("Largest cooling rate");
+        return QCoreApplication::translate("FiguresPanel", "Largest cooling rate");
     case ProcessFigure::SoakTime:
-        return tr("Time in soak band");
+        return QCoreApplication::translate("FiguresPanel", "Time in soak band");
     case ProcessFigure::Difference:
-        return tr("Largest Tc-Tb difference");
+        return QCoreApplication::translate("FiguresPanel", "Largest Tc-Tb difference");
     }
     return QString();
 }

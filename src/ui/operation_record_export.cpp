@@ -12,11 +12,6 @@
 
 namespace {
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("OperationRecordExport", text);
-}
-
 // The log behind `paths` written to `target`; a failure is reported, naming the file.
 bool writeOperationRecordExport(QWidget* parent, const ProgramPaths& paths, const QString& target, Language language)
 {
@@ -24,8 +19,9 @@ bool writeOperationRecordExport(QWidget* parent, const ProgramPaths& paths, cons
     if (ExportOperationRecord(operationLogFile(paths.programDir()), target, language, &error))
         return true;
     const QString file = QDir::toNativeSeparators(error.fileName.isEmpty() ? target : error.fileName);
-    const QString text =
-        error.kind == UsersFileError::ReadFailed ? tr("Cannot read \"%1\": %2") : tr("Cannot write \"%1\": %2");
+    const QString text = error.kind == UsersFileError::ReadFailed
+                             ? QCoreApplication::translate("OperationRecordExport", "Cannot read \"%1\": %2")
+                             : QCoreApplication::translate("OperationRecordExport", "Cannot write \"%1\": %2");
     TranslatedMessageBox::error(parent, text.arg(file, error.detail));
     return false;
 }
@@ -39,7 +35,8 @@ bool exportOperationRecord(QWidget* parent, const ProgramPaths& paths, Language 
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    dialog.setNameFilter(tr("Excel file") + QStringLiteral("(*.xls)"));
+    dialog.setNameFilter(QCoreApplication::translate("OperationRecordExport", "Excel file")
+                         + QStringLiteral("(*.xls)"));
     dialog.setDefaultSuffix(QStringLiteral("xls"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
