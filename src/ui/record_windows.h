@@ -123,7 +123,6 @@ private:
     TfrmChild* makeRecordWindow();
     void onActivated(QMdiSubWindow* sub);
     void recordOff();
-    void setTarget(TfrmChild* window);
     bool mayClose(TfrmChild* window);
     void recordWindowDestroyed(QObject* window);
     void showHeaderOf(TfrmChild* window);

@@ -40,8 +40,9 @@ struct SerialSettings;
 //
 // How other windows plug in:
 // - The tab pages are empty containers: setPageWidget(ProfilesPage, w) etc.
-// - Record windows go into mdiArea() through addRecordWindow(); a record window that
-//   implements MergedMenus brings its File/Record/Analysis menus while it is active.
+// - Windows go into mdiArea() through addRecordWindow() (RecordWindows::addToFrame); a
+//   window that implements MergedMenus brings its File/Record/Analysis menus while it is
+//   active.
 // - Actions whose behaviour lives elsewhere are in actions(); connect their `triggered`.
 // - recordWindows() owns the record windows and the recording target the link samples into.
 // - The life-cycle signals below run the steps that belong to other windows, in order.
