@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The habits CI keeps: every C/C++ file formatted as .clang-format says, no include cycle
-# between the files of src/, and no finding of .clang-tidy's checks in the program's own code
+# between the files of src/, every interface text with its Chinese text in a form a refresh of
+# the translations keeps, and no finding of .clang-tidy's checks in the program's own code
 # (src/ and tools/).
 # Usage: scripts/check-style.sh [BUILD_DIR]   (a configured build with compile_commands.json)
 set -euo pipefail
@@ -14,6 +15,7 @@ if ! clang-format --dry-run --Werror "${sources[@]}"; then
 fi
 
 ./scripts/check-includes.py src
+./scripts/check-translations.py
 
 [ -f "$BUILD/compile_commands.json" ] || { echo "check-style: no $BUILD/compile_commands.json" >&2; exit 1; }
 # Only translation units of this platform are in the compile database.
