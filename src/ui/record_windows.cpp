@@ -369,10 +369,9 @@ bool RecordWindows::mayClose(TfrmChild* w)
 
 void RecordWindows::recordWindowDestroyed(QObject* window)
 {
-    // Only the address is left of the window here; it stops being the target at once.
+    // Only the address is left of the window here (no cast to TfrmChild is valid any more);
+    // m_target lets go of it by itself once the QObject part goes.
     m_windows.removeIf([window](TfrmChild* w) { return static_cast<QObject*>(w) == window; });
-    if (static_cast<QObject*>(m_target.data()) == window)
-        m_target = nullptr;
     m_model.clear();
     // The dying window may still be the frame's current one; look again once it is gone.
     QTimer::singleShot(0, this, &RecordWindows::updateActionStates);
