@@ -27,8 +27,9 @@ style() {
 sanitize() {
   ./scripts/configure-checked.sh
   cmake --build build-sanitize -j2
-  # Leaks are not checked: Qt and fontconfig keep caches until the process ends.
-  ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:strict_string_checks=1 \
+  # Leaks are not checked: Qt and fontconfig keep caches until the process ends. A finding
+  # prints its own stack; Qt Test's debugger dump after the abort would only hold it up.
+  QTEST_DISABLE_STACK_DUMP=1 ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:strict_string_checks=1 \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     QT_QPA_PLATFORM=offscreen ctest --test-dir build-sanitize --output-on-failure -j2
 }
