@@ -60,7 +60,6 @@ public:
     bool startJournal(const QString& folder, QString* error);
     bool journalChanges(QString* error);
     void discardJournal();
-    bool journalOpen() const { return m_journal.isOpen(); }
     // A window opened from a journal left over: the journal goes once the record is saved.
     void adoptJournal(const QString& path) { m_adoptedJournal = path; }
     QString journalPath() const;

@@ -13,7 +13,6 @@
 #include <QTimer>
 #include <QUrl>
 
-#include "link/recording_target.h"
 #include "link/serial_settings.h"
 #include "link/station_link.h"
 #include "profiles/profile_file.h"
