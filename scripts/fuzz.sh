@@ -4,8 +4,9 @@
 # `scripts/test.sh --sanitize`, scripts/configure-checked.sh), then runs them, one per core at
 # a time, for SECONDS each (default 60), each starting from its seed corpus. Any crash,
 # sanitizer report or failed check fails the script; the input that caused it is left in
-# build-sanitize/findings/<target>/.
-#   scripts/fuzz.sh [SECONDS]
+# build-sanitize/findings/<target>/. FUZZ_SEED fixes libFuzzer's random seed, so a short run
+# tries the same inputs every time (scripts/test.sh does, for CI); unset, every run differs.
+#   [FUZZ_SEED=N] scripts/fuzz.sh [SECONDS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-60}"
@@ -23,8 +24,10 @@ fuzz_one() {
   local t=$1
   local corpus="build-sanitize/corpus/$t" findings="build-sanitize/findings/$t"
   mkdir -p "$corpus" "$findings"
+  local seed=()
+  [ -n "${FUZZ_SEED:-}" ] && seed=(-seed="$FUZZ_SEED")
   # New inputs go to the working corpus; the committed seeds are only read.
-  build-sanitize/fuzz/fuzz_$t -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  build-sanitize/fuzz/fuzz_$t "${seed[@]}" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
     -artifact_prefix="$findings/" -print_final_stats=1 "$corpus" "tests/fuzz/corpus/$t" \
     > "build-sanitize/fuzz_$t.log" 2>&1
 }

@@ -7,7 +7,8 @@
 #   scripts/test.sh --sanitize  every test again, built with AddressSanitizer and
 #                               UndefinedBehaviorSanitizer in build-sanitize/; any finding fails
 #   scripts/test.sh --fuzz [S]  each fuzz target for S seconds (default 20) from its seeds,
-#                               with the same sanitizers (reuses build-sanitize/)
+#                               with the same sanitizers (reuses build-sanitize/) and a fixed
+#                               random seed, so a run tries the same inputs every time
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
@@ -35,7 +36,7 @@ sanitize() {
 }
 
 fuzz() {
-  ./scripts/fuzz.sh "${1:-20}"
+  FUZZ_SEED="${FUZZ_SEED:-1}" ./scripts/fuzz.sh "${1:-20}"
 }
 
 case "${1:-}" in

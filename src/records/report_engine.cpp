@@ -13,6 +13,8 @@
 #include <QTextDocument>
 #include <QUrl>
 
+#include <vector>
+
 #include "records/report_variables.h"
 #include "shell/save_file.h"
 
@@ -43,6 +45,45 @@ QString limitedSpans(const QString& html)
         out += QStringView(html).mid(last, m.capturedStart(2) - last);
         out += QString::number(kMaxCellSpan);
         last = m.capturedEnd(2);
+    }
+    out += QStringView(html).mid(last);
+    return out;
+}
+
+// The deepest tables nest. Qt lays a nested table out several times over for every table
+// around it, so the time doubles with each level: 16 levels held printing for seconds and
+// 20 for minutes. A report needs two or three.
+constexpr std::size_t kMaxTableDepth = 4;
+
+// The template with every table nested deeper than kMaxTableDepth unwrapped: its own tags
+// are dropped and its cells join the table around it. Tables are counted by their tags as
+// written; an unclosed one counts as open to the end, which can only unwrap more.
+QString limitedTableNesting(const QString& html)
+{
+    static const QRegularExpression tag(QStringLiteral("<!--.*?-->|<(/?)table(?![A-Za-z0-9_-])[^<>]*>?"),
+                                        QRegularExpression::CaseInsensitiveOption
+                                            | QRegularExpression::DotMatchesEverythingOption);
+    QString out;
+    out.reserve(html.size());
+    qsizetype last = 0;
+    std::vector<bool> unwrapped; // one per open table, innermost last
+    QRegularExpressionMatchIterator it = tag.globalMatch(html);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        if (m.capturedLength(1) == 0 && m.capturedView().startsWith(QLatin1String("<!--")))
+            continue;
+        bool drop = false;
+        if (m.capturedLength(1) == 0) {
+            drop = unwrapped.size() >= kMaxTableDepth;
+            unwrapped.push_back(drop);
+        } else if (!unwrapped.empty()) {
+            drop = unwrapped.back();
+            unwrapped.pop_back();
+        }
+        if (!drop)
+            continue;
+        out += QStringView(html).mid(last, m.capturedStart() - last);
+        last = m.capturedEnd();
     }
     out += QStringView(html).mid(last);
     return out;
@@ -103,7 +144,7 @@ std::unique_ptr<QTextDocument> ReportEngine::prepare(const Lookup& lookup, const
     auto report = std::make_unique<QTextDocument>();
     if (!m_path.isEmpty())
         report->setBaseUrl(QUrl::fromLocalFile(QFileInfo(m_path).absolutePath() + QLatin1Char('/')));
-    report->setHtml(fillVariables(limitedSpans(m_html), lookup));
+    report->setHtml(fillVariables(limitedTableNesting(limitedSpans(m_html)), lookup));
     // Resources are looked up by their name resolved against the base.
     report->addResource(QTextDocument::ImageResource, report->baseUrl().resolved(QUrl(QLatin1String(PictureName))),
                         picture);

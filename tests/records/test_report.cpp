@@ -29,6 +29,8 @@ private slots:
     void chineseTemplateGivesChineseTexts();
     void missingTemplateKeepsThePreviousOne();
     void hugeCellSpansAreLimited();
+    void deepTableNestingIsLimited_data();
+    void deepTableNestingIsLimited();
     void unwritablePdfFailsWithTheReason();
 
 private:
@@ -350,6 +352,57 @@ void TestReport::hugeCellSpansAreLimited()
     QCOMPARE(table->cellAt(0, 0).columnSpan(), 64);
     QCOMPARE(table->cellAt(0, 64).rowSpan(), 2); // 3 asked, the table has 2 rows
     QCOMPARE(table->cellAt(1, 0).columnSpan(), 64);
+}
+
+namespace {
+
+// How deep the tables of a document nest, and how many there are.
+std::pair<int, int> tableDepthAndCount(QTextFrame* frame)
+{
+    std::pair<int, int> found{0, 0};
+    for (QTextFrame* child : frame->childFrames()) {
+        const auto [depth, count] = tableDepthAndCount(child);
+        found = {std::max(found.first, depth), found.second + count};
+    }
+    if (qobject_cast<QTextTable*>(frame))
+        found = {found.first + 1, found.second + 1};
+    return found;
+}
+
+} // namespace
+
+void TestReport::deepTableNestingIsLimited_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<int>("depth");
+    QTest::addColumn<int>("tables");
+    QTest::addColumn<QString>("text");
+    const QString open = QStringLiteral("<table><tr><td>");
+    const QString close = QStringLiteral("</td></tr></table>");
+    // Twenty levels would take minutes to lay out.
+    QTest::newRow("unclosed") << open.repeated(20) + QStringLiteral("x") << 4 << 4 << QStringLiteral("x");
+    QTest::newRow("closed, then a table beside")
+        << open.repeated(20) + QStringLiteral("a") + close.repeated(20) + QStringLiteral("<TABLE border=1><tr><td>b")
+        << 4 << 5 << QStringLiteral("ab");
+    QTest::newRow("shallow kept") << open.repeated(4) + QStringLiteral("a") + close.repeated(4) << 4 << 4
+                                  << QStringLiteral("a");
+    QTest::newRow("commented and look-alike tags count for nothing")
+        << QStringLiteral("<!-- <table><table><table> --><tables><table-x>") + open.repeated(4) + QStringLiteral("a")
+        << 4 << 4 << QStringLiteral("a");
+}
+
+void TestReport::deepTableNestingIsLimited()
+{
+    QFETCH(QString, html);
+    QFETCH(int, depth);
+    QFETCH(int, tables);
+    QFETCH(QString, text);
+    ReportEngine engine;
+    engine.setTemplate(html);
+    std::unique_ptr<QTextDocument> report = engine.prepare([](const QString&) { return std::nullopt; }, QImage());
+    QCOMPARE(tableDepthAndCount(report->rootFrame()), std::make_pair(depth, tables));
+    // The text of the unwrapped tables is all still there.
+    QCOMPARE(report->toPlainText().remove(QRegularExpression(QStringLiteral("\\s"))), text);
 }
 
 void TestReport::unwritablePdfFailsWithTheReason()
