@@ -379,6 +379,10 @@
       <translation>报表无法在“%1”上打印。</translation>
     </message>
     <message>
+      <source>The report runs to more than %1 pages, so it is not printed. Check the report template "%2".</source>
+      <translation>报表超过 %1 页，因此不予打印。请检查报表模板“%2”。</translation>
+    </message>
+    <message>
       <source>Preview</source>
       <translation>预览</translation>
     </message>

@@ -42,12 +42,21 @@ public:
     // images of the template looked up beside the template file. Null without a template.
     std::unique_ptr<QTextDocument> prepare(const Lookup& lookup, const QImage& picture) const;
 
+    // The most pages a report may run to. A record report is a page or two; a template gone
+    // wrong (a padding of 99999, a line height of 99999px) runs to thousands, and painting
+    // them held printing for minutes.
+    static constexpr int MaxPages = 50;
+
+    // True when a prepared report runs to more than MaxPages pages of the device's size.
+    static bool tooLong(QTextDocument& report, const QPagedPaintDevice& device);
+
+    enum class Painted { Done, TooManyPages, DeviceFailed };
     // Paints every page of a prepared report (only those of the device's page ranges when it
-    // has some). False when the device cannot be painted on.
-    static bool paint(QTextDocument& report, QPagedPaintDevice& device);
+    // has some). Nothing is painted when the report runs to more than MaxPages pages.
+    static Painted paint(QTextDocument& report, QPagedPaintDevice& device);
 
     // The report as an A4 PDF file, written through a temporary so a failed write leaves any
-    // previous file of that name as it was. False with the platform's error text.
+    // previous file of that name as it was. False with the reason (the platform's error text).
     static bool writePdf(QTextDocument& report, const QString& path, QString* error);
 
     // The page margins of every report, in millimetres.

@@ -1,6 +1,7 @@
 #include "ui/report_output.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFileDialog>
 #include <QPageLayout>
 #include <QPrintDialog>
@@ -78,10 +79,26 @@ std::unique_ptr<QPrinter> ReportOutput::makePrinter(bool withDialog) const
     return printer;
 }
 
+void ReportOutput::tooManyPages(QWidget* parent)
+{
+    TranslatedMessageBox::error(parent,
+                                tr("The report runs to more than %1 pages, so it is not printed. "
+                                   "Check the report template \"%2\".")
+                                    .arg(ReportEngine::MaxPages)
+                                    .arg(QDir::toNativeSeparators(templatePath(m_windows.chartStyle().language))));
+}
+
 bool ReportOutput::paintOn(QTextDocument& report, QPrinter& printer)
 {
-    if (ReportEngine::paint(report, printer))
+    switch (ReportEngine::paint(report, printer)) {
+    case ReportEngine::Painted::Done:
         return true;
+    case ReportEngine::Painted::TooManyPages:
+        tooManyPages(m_parent);
+        return false;
+    case ReportEngine::Painted::DeviceFailed:
+        break;
+    }
     const QString name =
         printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : printer.printerName();
     TranslatedMessageBox::error(m_parent, tr("The report could not be printed on \"%1\".").arg(name));
@@ -95,6 +112,10 @@ bool ReportOutput::preview(TfrmChild* window)
         return false;
     // The preview works without a printer; its print button brings the print dialog.
     std::unique_ptr<QPrinter> printer = makePrinter(true);
+    if (ReportEngine::tooLong(*report, *printer)) {
+        tooManyPages(m_parent);
+        return false;
+    }
     QPrintPreviewDialog dialog(printer.get(), m_parent);
     dialog.setObjectName(QStringLiteral("ReportPreview"));
     dialog.setWindowTitle(tr("Preview"));

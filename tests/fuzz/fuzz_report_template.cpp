@@ -55,13 +55,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // Laid out and painted as a PDF at a low resolution (only the layout is of interest).
     QBuffer out;
     out.open(QIODevice::WriteOnly);
+    ReportEngine::Painted painted = ReportEngine::Painted::DeviceFailed;
     {
         QPdfWriter pdf(&out);
         pdf.setResolution(72);
         pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, ReportEngine::pageMargins(),
                                       QPageLayout::Millimeter));
-        FUZZ_CHECK(ReportEngine::paint(*report, pdf));
+        painted = ReportEngine::paint(*report, pdf);
     }
-    FUZZ_CHECK(out.size() > 0);
+    // Too many pages is refused before anything is painted.
+    FUZZ_CHECK(painted != ReportEngine::Painted::DeviceFailed);
+    FUZZ_CHECK((painted == ReportEngine::Painted::Done) == (out.size() > 0));
     return 0;
 }

@@ -31,6 +31,8 @@ private slots:
     void hugeCellSpansAreLimited();
     void deepTableNestingIsLimited_data();
     void deepTableNestingIsLimited();
+    void absurdLengthsAreLimitedAndLongReportsRefused_data();
+    void absurdLengthsAreLimitedAndLongReportsRefused();
     void unwritablePdfFailsWithTheReason();
 
 private:
@@ -348,10 +350,10 @@ void TestReport::hugeCellSpansAreLimited()
         table = c.currentTable();
     }
     QVERIFY(table);
-    QCOMPARE(table->columns(), 65);
-    QCOMPARE(table->cellAt(0, 0).columnSpan(), 64);
-    QCOMPARE(table->cellAt(0, 64).rowSpan(), 2); // 3 asked, the table has 2 rows
-    QCOMPARE(table->cellAt(1, 0).columnSpan(), 64);
+    QCOMPARE(table->columns(), 17);
+    QCOMPARE(table->cellAt(0, 0).columnSpan(), 16);
+    QCOMPARE(table->cellAt(0, 16).rowSpan(), 2); // 3 asked, the table has 2 rows
+    QCOMPARE(table->cellAt(1, 0).columnSpan(), 16);
 }
 
 namespace {
@@ -380,15 +382,15 @@ void TestReport::deepTableNestingIsLimited_data()
     const QString open = QStringLiteral("<table><tr><td>");
     const QString close = QStringLiteral("</td></tr></table>");
     // Twenty levels would take minutes to lay out.
-    QTest::newRow("unclosed") << open.repeated(20) + QStringLiteral("x") << 4 << 4 << QStringLiteral("x");
+    QTest::newRow("unclosed") << open.repeated(20) + QStringLiteral("x") << 3 << 3 << QStringLiteral("x");
     QTest::newRow("closed, then a table beside")
         << open.repeated(20) + QStringLiteral("a") + close.repeated(20) + QStringLiteral("<TABLE border=1><tr><td>b")
-        << 4 << 5 << QStringLiteral("ab");
-    QTest::newRow("shallow kept") << open.repeated(4) + QStringLiteral("a") + close.repeated(4) << 4 << 4
+        << 3 << 4 << QStringLiteral("ab");
+    QTest::newRow("shallow kept") << open.repeated(3) + QStringLiteral("a") + close.repeated(3) << 3 << 3
                                   << QStringLiteral("a");
     QTest::newRow("commented and look-alike tags count for nothing")
-        << QStringLiteral("<!-- <table><table><table> --><tables><table-x>") + open.repeated(4) + QStringLiteral("a")
-        << 4 << 4 << QStringLiteral("a");
+        << QStringLiteral("<!-- <table><table><table> --><tables><table-x>") + open.repeated(3) + QStringLiteral("a")
+        << 3 << 3 << QStringLiteral("a");
 }
 
 void TestReport::deepTableNestingIsLimited()
@@ -403,6 +405,44 @@ void TestReport::deepTableNestingIsLimited()
     QCOMPARE(tableDepthAndCount(report->rootFrame()), std::make_pair(depth, tables));
     // The text of the unwrapped tables is all still there.
     QCOMPARE(report->toPlainText().remove(QRegularExpression(QStringLiteral("\\s"))), text);
+}
+
+void TestReport::absurdLengthsAreLimitedAndLongReportsRefused_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<bool>("printed");
+    // Each of these held the layout for minutes (a loop in Qt's layout once the document is
+    // millions of pixels tall) or painted thousands of pages.
+    QTest::newRow("line height") << QStringLiteral("<p style=\"line-height:99999px\">a<br>").repeated(60) << false;
+    QTest::newRow("huge line height, few lines")
+        << QStringLiteral("<p style=\"line-height:9999999px\">a<br>b</p>") << true;
+    QTest::newRow("margins") << QStringLiteral("<p style=\"margin-top:99999999px; margin-left:-9999999px\">a</p>")
+                             << true;
+    QTest::newRow("font size") << QStringLiteral("<p style=\"font-size:99999pt\">W</p>") << true;
+    QTest::newRow("table spacing and borders")
+        << QStringLiteral("<table cellpadding=99999 cellspacing=999999 border=99999><tr><td height=9999999>x</table>")
+        << true;
+    QTest::newRow("image size") << QStringLiteral("<img src=\"Picture1\" width=99999 height=99999999>") << true;
+    QTest::newRow("many plain pages") << QStringLiteral("<p>a</p>").repeated(3000) << false;
+    QTest::newRow("a few pages") << QStringLiteral("<p>a</p>").repeated(300) << true;
+}
+
+void TestReport::absurdLengthsAreLimitedAndLongReportsRefused()
+{
+    QFETCH(QString, html);
+    QFETCH(bool, printed);
+    ReportEngine engine;
+    engine.setTemplate(html);
+    QImage picture(ReportEngine::PictureWidth, ReportEngine::PictureHeight, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    std::unique_ptr<QTextDocument> report = engine.prepare([](const QString&) { return std::nullopt; }, picture);
+    QString error;
+    const QString path = m_dir.filePath(QStringLiteral("long.pdf"));
+    QFile::remove(path);
+    QCOMPARE(ReportEngine::writePdf(*report, path, &error), printed);
+    QCOMPARE(QFile::exists(path), printed);
+    if (!printed)
+        QCOMPARE(error, QStringLiteral("the report runs to more than 50 pages"));
 }
 
 void TestReport::unwritablePdfFailsWithTheReason()

@@ -38,6 +38,7 @@ private slots:
     void previewShowsThePageAndSavesItAsPdf();
     void missingTemplateKeepsTheWindowsTemplate();
     void printerFailureIsReported();
+    void reportOfTooManyPagesIsRefused();
     void pictureIgnoresZoomAndCursor();
 
 private:
@@ -232,6 +233,36 @@ void TestReportOutput::printerFailureIsReported()
     m_actions->actnPrint->trigger();
     QTRY_COMPARE(watcher.seen.size(), 1);
     QVERIFY2(watcher.seen.first().contains(path), qPrintable(watcher.seen.first()));
+}
+
+void TestReportOutput::reportOfTooManyPagesIsRefused()
+{
+    QTemporaryDir folder;
+    QFile file(folder.filePath(QStringLiteral("print.frf")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray("<p>[p3]</p>").repeated(3000));
+    file.close();
+    m_reports->setTemplateFolder(folder.path());
+    recordWithADot();
+    const QString path = m_dir.filePath("long.pdf");
+    printTo(path);
+    ModalWatcher watcher;
+    m_actions->actnPrint->trigger();
+    QTRY_COMPARE(watcher.seen.size(), 1);
+    QVERIFY2(watcher.seen.first().contains(QStringLiteral("more than 50 pages")), qPrintable(watcher.seen.first()));
+    QVERIFY(watcher.seen.first().contains(QDir::toNativeSeparators(file.fileName())));
+    QVERIFY(!QFile::exists(path));
+    // The preview says so instead of opening.
+    QVERIFY(!m_reports->preview(m_windows->activeRecordWindow()));
+    QTRY_COMPARE(watcher.seen.size(), 2);
+    QVERIFY2(watcher.seen.last().contains(QStringLiteral("more than 50 pages")), qPrintable(watcher.seen.last()));
+    // In Chinese, with the Chinese template.
+    QVERIFY(QFile::copy(file.fileName(), folder.filePath(QStringLiteral("printcn.frf"))));
+    UiLanguage::instance().apply(Language::Chinese);
+    m_actions->actnPrint->trigger();
+    QTRY_COMPARE(watcher.seen.size(), 3);
+    QVERIFY2(watcher.seen.last().contains(QStringLiteral("报表超过 50 页")), qPrintable(watcher.seen.last()));
+    QVERIFY(watcher.seen.last().contains(QStringLiteral("printcn.frf")));
 }
 
 void TestReportOutput::pictureIgnoresZoomAndCursor()
