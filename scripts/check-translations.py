@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Fails when refreshing the Chinese translations from the sources would lose or lack a text.
 
-Runs lupdate over src/ui into a copy of translations/tamsel_zh_CN.ts (the file itself stays as
+Runs lupdate over src/ (every library, not only the windows: their messages reach operators
+too) into a copy of translations/tamsel_zh_CN.ts (the file itself stays as
 it is) and compares: a text the copy drops is one the code no longer marks for translation in
 a way lupdate reads (it would show in English after the next refresh); a text the copy adds
 has no Chinese yet.
@@ -32,7 +33,7 @@ def messages(path):
 with tempfile.TemporaryDirectory() as folder:
     copy = os.path.join(folder, "copy.ts")
     shutil.copyfile(ts, copy)
-    run = subprocess.run([lupdate, "-silent", "-no-obsolete", "-locations", "none", "-I", "src", "src/ui", "-ts", copy],
+    run = subprocess.run([lupdate, "-silent", "-no-obsolete", "-locations", "none", "-I", "src", "src", "-ts", copy],
         check=True,
         capture_output=True,
         text=True,

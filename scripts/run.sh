@@ -46,6 +46,12 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "No display found: Tamsel runs offscreen (Ctrl+C ends it)." >&2
   export QT_QPA_PLATFORM=offscreen
 fi
+# The passwords live in the system folder, which the installed package makes
+# (/var/lib/tamsel/system); a run from the source tree keeps them in build/bin/system instead.
+if [ -z "${TAMSEL_SYSTEM_DIR:-}" ] && [ ! -w /var/lib/tamsel/system ]; then
+  export TAMSEL_SYSTEM_DIR="$BIN/system"
+  mkdir -p "$TAMSEL_SYSTEM_DIR"
+fi
 echo "tamsel-station on $LINK, its log in build/station.log" >&2
 # From its program folder, as a shortcut starts it: the record dialogs open build/bin/file.
 cd "$BIN"

@@ -2,6 +2,29 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
   <context>
+    <name>IniFile</name>
+    <message>
+      <source>Cannot save %1: %2</source>
+      <translation>无法保存 %1：%2</translation>
+    </message>
+    <message>
+      <source>invalid section name "%1"</source>
+      <translation>无效的节名“%1”</translation>
+    </message>
+    <message>
+      <source>invalid key name "%1"</source>
+      <translation>无效的键名“%1”</translation>
+    </message>
+    <message>
+      <source>the value of %1 contains a line break</source>
+      <translation>%1 的值含有换行符</translation>
+    </message>
+    <message>
+      <source>the value of %1 begins or ends with a blank</source>
+      <translation>%1 的值以空格开头或结尾</translation>
+    </message>
+  </context>
+  <context>
     <name>FiguresPanel</name>
     <message>
       <source>Process figures</source>

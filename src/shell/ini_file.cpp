@@ -279,11 +279,6 @@ QByteArray nameBytes(const QString& name)
     return TextCodec::toAnsi(name).trimmed();
 }
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("IniFile", text);
-}
-
 } // namespace
 
 IniFile::IniFile(const QString& path) : m_path(path), m_parsed(std::make_unique<Parsed>())
@@ -347,7 +342,8 @@ bool IniFile::readBool(const QString& section, const QString& key, bool defaultV
 bool IniFile::fail(const QString& reason)
 {
     m_errorReason = reason;
-    m_error = tr("Cannot save %1: %2").arg(QDir::toNativeSeparators(m_path), reason);
+    m_error =
+        QCoreApplication::translate("IniFile", "Cannot save %1: %2").arg(QDir::toNativeSeparators(m_path), reason);
     return false;
 }
 
@@ -359,15 +355,15 @@ bool IniFile::writeBytes(const QString& section, const QString& key, const QByte
     const QByteArray keyBytes = nameBytes(key);
     // A line break in a value would start new lines of its own in the file.
     if (sectionBytes.isEmpty() || sectionBytes.contains(']') || hasLineBreak(sectionBytes))
-        return fail(tr("invalid section name \"%1\"").arg(section));
+        return fail(QCoreApplication::translate("IniFile", "invalid section name \"%1\"").arg(section));
     if (keyBytes.isEmpty() || keyBytes.contains('=') || keyBytes[0] == '[' || isComment(keyBytes[0])
         || hasLineBreak(keyBytes))
-        return fail(tr("invalid key name \"%1\"").arg(key));
+        return fail(QCoreApplication::translate("IniFile", "invalid key name \"%1\"").arg(key));
     if (hasLineBreak(value))
-        return fail(tr("the value of %1 contains a line break").arg(key));
+        return fail(QCoreApplication::translate("IniFile", "the value of %1 contains a line break").arg(key));
     // Blanks around a value are not part of it when the file is read.
     if (!value.isEmpty() && (isBlank(value.front()) || isBlank(value.back())))
-        return fail(tr("the value of %1 begins or ends with a blank").arg(key));
+        return fail(QCoreApplication::translate("IniFile", "the value of %1 begins or ends with a blank").arg(key));
 
     // Start from the file as it is now, so that a write made meanwhile by another user of
     // the file is kept.

@@ -742,6 +742,22 @@ private slots:
         QVERIFY2(wrong.isEmpty(), qPrintable(QLatin1Char('\n') + wrong.join(QLatin1Char('\n'))));
     }
 
+    // Messages made below the windows (here the settings file's, shown when a password or a
+    // setting cannot be saved) read in the language too.
+    void libraryMessagesFollowTheLanguage()
+    {
+        const QString path = QDir::temp().filePath(QStringLiteral("no-such-folder-here/IRpaswd.ini"));
+        for (const auto& [lang, text] : {std::pair{Language::English, QStringLiteral("Cannot save ")},
+                                         std::pair{Language::Chinese, QStringLiteral("无法保存 ")}}) {
+            UiLanguage::instance().apply(lang);
+            IniFile file(path);
+            QVERIFY(!file.writeString(QStringLiteral("password"), QStringLiteral("pass"), QString()));
+            QVERIFY2(file.errorString().startsWith(text + QDir::toNativeSeparators(path)),
+                     qPrintable(file.errorString()));
+        }
+        UiLanguage::instance().apply(Language::English);
+    }
+
     // The profile table's headings change last: by then the menus, the check marks and
     // the recording target's caption already read in the new language.
     void switchSetsTheProfileHeadingsAfterTheWindows()
