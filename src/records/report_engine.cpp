@@ -108,6 +108,7 @@ constexpr int kMaxIndentLevels = 20;
 // The format with every length limited; true when anything changed.
 bool limitFormat(QTextFormat& format)
 {
+    // A proportional line height is in percent, the others in pixels; both stay below the cap.
     static const int lengths[] = {
         QTextFormat::BlockTopMargin,       QTextFormat::BlockBottomMargin,
         QTextFormat::BlockLeftMargin,      QTextFormat::BlockRightMargin,
@@ -134,7 +135,9 @@ bool limitFormat(QTextFormat& format)
         const double v = value.toDouble(&ok);
         if (!ok || std::abs(v) <= most)
             return;
-        format.setProperty(property, std::clamp(v, -most, most));
+        // Integer properties (pixel font sizes, indent levels) read as 0 when stored as double.
+        const double limited = std::clamp(v, -most, most);
+        format.setProperty(property, value.typeId() == QMetaType::Int ? QVariant(int(limited)) : QVariant(limited));
         changed = true;
     };
     const auto limitLength = [&](const QTextLength& length) {
@@ -145,7 +148,6 @@ bool limitFormat(QTextFormat& format)
     };
     for (const int property : lengths)
         limit(property, kMaxLength);
-    // A proportional line height is in percent, the others in pixels; both stay below the cap.
     limit(QTextFormat::FontPointSize, kMaxFontPoints);
     limit(QTextFormat::BlockIndent, kMaxIndentLevels);
     limit(QTextFormat::ListIndent, kMaxIndentLevels);

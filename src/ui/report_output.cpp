@@ -79,9 +79,9 @@ std::unique_ptr<QPrinter> ReportOutput::makePrinter(bool withDialog) const
     return printer;
 }
 
-void ReportOutput::tooManyPages(QWidget* parent)
+void ReportOutput::tooManyPages()
 {
-    TranslatedMessageBox::error(parent,
+    TranslatedMessageBox::error(m_parent,
                                 tr("The report runs to more than %1 pages, so it is not printed. "
                                    "Check the report template \"%2\".")
                                     .arg(ReportEngine::MaxPages)
@@ -94,7 +94,7 @@ bool ReportOutput::paintOn(QTextDocument& report, QPrinter& printer)
     case ReportEngine::Painted::Done:
         return true;
     case ReportEngine::Painted::TooManyPages:
-        tooManyPages(m_parent);
+        tooManyPages();
         return false;
     case ReportEngine::Painted::DeviceFailed:
         break;
@@ -113,7 +113,7 @@ bool ReportOutput::preview(TfrmChild* window)
     // The preview works without a printer; its print button brings the print dialog.
     std::unique_ptr<QPrinter> printer = makePrinter(true);
     if (ReportEngine::tooLong(*report, *printer)) {
-        tooManyPages(m_parent);
+        tooManyPages();
         return false;
     }
     QPrintPreviewDialog dialog(printer.get(), m_parent);

@@ -51,7 +51,7 @@ public:
 private:
     std::unique_ptr<QPrinter> makePrinter(bool withDialog) const;
     bool paintOn(QTextDocument& report, QPrinter& printer);
-    void tooManyPages(QWidget* parent);
+    void tooManyPages();
     void savePdf(QTextDocument& report, QWidget* parent);
 
     RecordWindows& m_windows;
