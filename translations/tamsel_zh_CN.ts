@@ -2,6 +2,26 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
   <context>
+    <name>ReadFile</name>
+    <message>
+      <source>it is a symbolic link; the program does not use a file through a link</source>
+      <translation>它是符号链接；程序不通过链接使用文件</translation>
+    </message>
+    <message>
+      <source>it is not a regular file (a FIFO, a device or a socket)</source>
+      <translation>它不是普通文件（是管道、设备或套接字）</translation>
+    </message>
+    <message>
+      <source>it is a folder</source>
+      <translation>它是文件夹</translation>
+    </message>
+    <message>
+      <source>the file holds %1 bytes, more than the %2 bytes such a file can hold; it was not read</source>
+      <translation>文件有 %1 字节，超过此类文件最多 %2 字节；未读取</translation>
+    </message>
+  </context>
+  <context>
+  <context>
     <name>IniFile</name>
     <message>
       <source>Cannot save %1: %2</source>

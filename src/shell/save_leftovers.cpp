@@ -2,48 +2,67 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include "shell/program_paths.h"
+#include "shell/save_file.h"
 
-QStringList removeSaveLeftovers(const QString& dir, const QStringList& fileNames)
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+// Whether a save of another session holds the temporary (it keeps a lock on it while it
+// writes); such a file is no leftover.
+bool heldByASave(const QString& path)
+{
+#ifdef Q_OS_UNIX
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return true;
+    const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+    ::close(fd);
+    return held;
+#else
+    // An open file cannot be removed here: removal simply fails.
+    Q_UNUSED(path);
+    return false;
+#endif
+}
+
+} // namespace
+
+QStringList removeSaveLeftovers(const QString& dir)
 {
     QStringList removed;
-    if (dir.isEmpty() || fileNames.isEmpty())
+    if (dir.isEmpty())
         return removed;
     const QDir d(dir);
     if (!d.exists())
         return removed;
-    QStringList escaped;
-    for (const QString& name : fileNames)
-        escaped << QRegularExpression::escape(name);
-    // Names are compared as the platform compares them: case-insensitive on Windows.
-    QRegularExpression::PatternOptions options = QRegularExpression::NoPatternOption;
-#ifdef Q_OS_WIN
-    options |= QRegularExpression::CaseInsensitiveOption;
-#endif
-    const QRegularExpression leftover(
-        QRegularExpression::anchoredPattern(QStringLiteral("(?:%1)\\.[A-Za-z0-9]{6}").arg(escaped.join(u'|'))),
-        options);
     const QFileInfoList entries = d.entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QFileInfo& fi : entries) {
-        if (fi.isSymLink() || !leftover.match(fi.fileName()).hasMatch())
+        if (fi.isSymLink() || !fi.isFile() || !SaveFile::isTemporaryName(fi.fileName()))
             continue;
-        if (QFile::remove(fi.absoluteFilePath()))
-            removed << fi.absoluteFilePath();
+        const QString path = fi.absoluteFilePath();
+        if (heldByASave(path))
+            continue;
+        if (QFile::remove(path))
+            removed << path;
     }
     return removed;
 }
 
-QStringList removeProgramSaveLeftovers(const ProgramPaths& paths, const QString& savePath)
+QStringList removeProgramSaveLeftovers(const ProgramPaths& paths)
 {
     QStringList removed;
-    removed << removeSaveLeftovers(paths.dataDir(), {QStringLiteral("model.irl"), QStringLiteral("stru.ssf"),
-                                                     QStringLiteral("CommConfig.ini"), QStringLiteral("OpRec.dat")});
-    removed << removeSaveLeftovers(paths.paramBakDir(), {QStringLiteral("model.irl")});
-    removed << removeSaveLeftovers(paths.programDir(), {QStringLiteral("UserList.dat")});
-    removed << removeSaveLeftovers(ProgramPaths::systemDir(), {QStringLiteral("IRpaswd.ini")});
-    if (!savePath.isEmpty() && QFileInfo(savePath).isDir())
-        removed << removeSaveLeftovers(savePath, {QStringLiteral("model.irl")});
+    QStringList dirs = {paths.dataDir(), paths.paramBakDir(), paths.programDir(), ProgramPaths::systemDir()};
+    for (QString& dir : dirs)
+        dir = QDir::cleanPath(QFileInfo(dir).absoluteFilePath());
+    dirs.removeDuplicates();
+    for (const QString& dir : dirs)
+        removed << removeSaveLeftovers(dir);
     return removed;
 }

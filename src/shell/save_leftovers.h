@@ -5,13 +5,13 @@
 
 class ProgramPaths;
 
-// Every save replaces its file through a temporary named "<file name>.XXXXXX" (six letters
-// or digits) in the same directory; a program killed in the middle of a save leaves that
-// temporary behind. Removes in `dir` the temporaries of the given file names, and nothing
-// else: no other name, no directory. Returns the paths removed.
-QStringList removeSaveLeftovers(const QString& dir, const QStringList& fileNames);
+// A program killed in the middle of a save leaves the save's temporary behind
+// (".<file name>.tamsel-save-XXXXXX", see SaveFile). Removes in `dir` those temporaries and
+// nothing else: no file of any other name (an operator's "model.irl.backup" stays), no link,
+// no directory, and no temporary that a save running in another session still holds. Returns
+// the paths removed.
+QStringList removeSaveLeftovers(const QString& dir);
 
-// The program's own files: data/model.irl, data/stru.ssf, data/CommConfig.ini,
-// data/OpRec.dat, ParamBAK/model.irl, UserList.dat, the password file in the system
-// directory, and model.irl in `savePath` when it names a directory.
-QStringList removeProgramSaveLeftovers(const ProgramPaths& paths, const QString& savePath = QString());
+// The folders of the program's own files: data/, ParamBAK/, the program directory and the
+// system directory. The operator's save path is never cleaned: it is the operator's folder.
+QStringList removeProgramSaveLeftovers(const ProgramPaths& paths);

@@ -38,7 +38,7 @@ void TfrmComm::startUp()
     TfrmCommActions& a = *m_actions;
 
     // Temporaries of saves a kill interrupted; before any file is read.
-    removeProgramSaveLeftovers(m_paths, Settings(m_paths).savePath());
+    removeProgramSaveLeftovers(m_paths);
 
     // 1, 2: no record window receives samples yet (none exists); the assembler starts empty.
     link.resetForStartup();

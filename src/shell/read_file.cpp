@@ -1,0 +1,32 @@
+#include "shell/read_file.h"
+
+#include <QCoreApplication>
+#include <QLocale>
+
+namespace ReadFile {
+
+QString linkReason()
+{
+    return QCoreApplication::translate("ReadFile", "it is a symbolic link; the program does not use a file through a "
+                                                   "link");
+}
+
+QString notRegularReason()
+{
+    return QCoreApplication::translate("ReadFile", "it is not a regular file (a FIFO, a device or a socket)");
+}
+
+QString directoryReason()
+{
+    return QCoreApplication::translate("ReadFile", "it is a folder");
+}
+
+QString tooLargeReason(qint64 size, qint64 limit)
+{
+    const QLocale c = QLocale::c();
+    return QCoreApplication::translate("ReadFile", "the file holds %1 bytes, more than the %2 bytes such a file can "
+                                                   "hold; it was not read")
+        .arg(c.toString(size), c.toString(limit));
+}
+
+} // namespace ReadFile

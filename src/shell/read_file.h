@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// The one way the program reads one of its files whole. Only a regular file is read: never
+// through a symbolic link (anyone of the station group could plant one in the shared
+// folders), never a FIFO or a device (a FIFO would hang the reader, /dev/zero would never
+// end). The size is checked before any byte is read, so a file far beyond any real one is
+// refused instead of filling the memory.
+namespace ReadFile {
+
+enum class Status {
+    Read,    // every byte is in `bytes`
+    Missing, // no file of that name; `bytes` is empty
+    Failed,  // `reason` says why (without the file name); `bytes` is empty
+};
+
+Status readWhole(const QString& path, qint64 limit, QByteArray* bytes, QString* reason = nullptr);
+
+// The reasons both the reads and the saves give, in the active language.
+QString linkReason();
+QString notRegularReason();
+QString directoryReason();
+QString tooLargeReason(qint64 size, qint64 limit);
+
+} // namespace ReadFile
