@@ -21,7 +21,6 @@
     </message>
   </context>
   <context>
-  <context>
     <name>IniFile</name>
     <message>
       <source>Cannot save %1: %2</source>
