@@ -44,6 +44,32 @@
     </message>
   </context>
   <context>
+    <name>WriteCheck</name>
+    <message>
+      <source>Tamsel cannot write to the folder %1: %2.
+Settings, profiles and records changed in this session cannot be saved there.</source>
+      <translation>Tamsel 无法写入文件夹 %1：%2。
+本次运行中更改的设置、参数和记录无法保存到那里。</translation>
+    </message>
+    <message>
+      <source>The account %1 must be in the group &quot;%2&quot; of the station&apos;s operators. An administrator adds it with
+    sudo adduser %1 %2
+then log in again.</source>
+      <translation>账户 %1 必须属于返修台操作员组“%2”。请管理员执行
+    sudo adduser %1 %2
+然后重新登录。</translation>
+    </message>
+  </context>
+  <context>
+    <name>PasswordSettings</name>
+    <message>
+      <source>The password file %1 cannot be read: %2.
+The station stays locked and the profile table protected while it cannot be read.</source>
+      <translation>无法读取密码文件 %1：%2。
+在能读取该文件之前，返修台保持锁定，参数表保持保护。</translation>
+    </message>
+  </context>
+  <context>
     <name>FiguresPanel</name>
     <message>
       <source>Process figures</source>

@@ -1,14 +1,32 @@
 #include "shell/password_settings.h"
 
+#include <QCoreApplication>
+#include <QDir>
+
+#include "shell/platform.h"
 #include "shell/program_paths.h"
 
 namespace {
 const QString kSection = QStringLiteral("IRPaswd");
 } // namespace
 
-PasswordSettings::PasswordSettings() : m_file(ProgramPaths::passwordFile()) {}
+PasswordSettings::PasswordSettings() : PasswordSettings(ProgramPaths::passwordFile()) {}
 
-PasswordSettings::PasswordSettings(const QString& iniPath) : m_file(iniPath) {}
+PasswordSettings::PasswordSettings(const QString& iniPath)
+    : m_file(iniPath)
+    , m_unreadableReason(Platform::unreadableReason(iniPath))
+{}
+
+QString PasswordSettings::unreadableMessage() const
+{
+    if (readable())
+        return QString();
+    return QCoreApplication::translate("PasswordSettings",
+                                       "The password file %1 cannot be read: %2.\n"
+                                       "The station stays locked and the profile table protected while it "
+                                       "cannot be read.")
+        .arg(QDir::toNativeSeparators(m_file.path()), m_unreadableReason);
+}
 
 QString PasswordSettings::login() const
 {

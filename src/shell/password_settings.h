@@ -14,6 +14,10 @@
 // | inistoin2                | boolean | -       | setInistoin2 (written, never read)     |
 //
 // Passwords are kept exactly as typed.
+//
+// A file that exists but cannot be read (an account outside the station's group, a folder in
+// its place) is not a file without passwords: readable() is false and the callers keep the
+// station and the profile table locked.
 class PasswordSettings
 {
 public:
@@ -22,6 +26,11 @@ public:
 
     IniFile& file() { return m_file; }
     QString errorString() const { return m_file.errorString(); }
+
+    bool readable() const { return m_unreadableReason.isEmpty(); }
+    // When the file cannot be read: the message for operators, naming the file and saying
+    // that the protections stay on.
+    QString unreadableMessage() const;
 
     QString login() const;
     [[nodiscard]] bool setLogin(const QString& password);
@@ -33,4 +42,5 @@ public:
 
 private:
     IniFile m_file;
+    QString m_unreadableReason;
 };

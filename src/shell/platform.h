@@ -15,9 +15,19 @@ QString sharedProgramDirectory();
 // The folder that held the password file before the system folder had one of its own;
 // empty where it never moved.
 QString legacySystemDirectory();
-// Files and folders made from now on are writable by the owner's group as well (the data
-// folder that the operator accounts share).
+// Files and folders made from now on are for the owner and the owner's group only, both
+// of whom may write them (the data folder that the operator accounts share holds their
+// passwords and their work; other accounts of the machine get no access).
 void shareNewFilesWithGroup();
+// The group whose members share the data folder of an installed Tamsel; empty where there is
+// none.
+QString stationGroup();
+// The login name of the account running the program.
+QString accountName();
+// Why the file at `path` cannot be read, in the platform's words; empty when it can be read
+// and when it does not exist. A folder, or a path through something that is not a folder,
+// cannot be read.
+QString unreadableReason(const QString& path);
 // The system's default language identifier (1033, 2052, ...) where the system has one.
 std::optional<int> systemDefaultLanguageId();
 // The device opened for port "COM<portNumber>"; `mapped` is the `[Ports]` entry of the

@@ -1,5 +1,8 @@
 #include "shell/platform.h"
 
+#include <QFile>
+#include <QFileInfo>
+
 #include <windows.h>
 
 namespace Platform {
@@ -24,6 +27,27 @@ QString legacySystemDirectory()
 }
 
 void shareNewFilesWithGroup() {}
+
+QString stationGroup()
+{
+    return QString();
+}
+
+QString accountName()
+{
+    return qEnvironmentVariable("USERNAME");
+}
+
+QString unreadableReason(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        return QString();
+    if (info.isDir())
+        return QStringLiteral("Is a directory");
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString() : file.errorString();
+}
 
 std::optional<int> systemDefaultLanguageId()
 {
