@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QLine>
 #include <QPainter>
 
 #include "records/round_even.h"
@@ -205,6 +207,84 @@ const Band kBands[] = {
 };
 constexpr int kBandHeight = 6;
 
+// The reach of a pen beyond a segment's end points, with room to spare.
+int penReach(int lineWidth)
+{
+    return std::max(lineWidth, 1) + 1;
+}
+
+struct SegmentBox
+{
+    int left, top, right, bottom;
+
+    SegmentBox(const QLine& l, int reach)
+        : left(std::min(l.x1(), l.x2()) - reach)
+        , top(std::min(l.y1(), l.y2()) - reach)
+        , right(std::max(l.x1(), l.x2()) + reach)
+        , bottom(std::max(l.y1(), l.y2()) + reach)
+    {}
+    bool meets(const SegmentBox& o) const
+    {
+        return left <= o.right && o.left <= right && top <= o.bottom && o.top <= bottom;
+    }
+};
+
+// The curves of samples 0 .. end - 1. Segment by segment the order is tc, tb, tc, tb, ..., so
+// where Tc and Tb cross, a Tc segment lies over the Tb segments before it and under its own
+// and later ones. Drawing all Tc segments of a batch and then all its Tb segments gives the
+// same pixels as long as no Tc segment touches an earlier Tb segment of the same batch; a
+// batch therefore ends before such a segment. Lines of one colour do not change each
+// other's pixels, so within a batch their order does not matter.
+template <typename X, typename Y>
+void drawCurves(QPainter& p, const QList<RecordSample>& s, int end, const X& x, const Y& y, const QPen& tcPen,
+                const QPen& tbPen, int lineWidth)
+{
+    const int reach = penReach(lineWidth);
+    std::vector<QLine> tc;
+    std::vector<QLine> tb;
+    std::vector<SegmentBox> tbBoxes; // of the batch's Tb segments, in order
+    tc.reserve(size_t(end));
+    tb.reserve(size_t(end));
+    tbBoxes.reserve(size_t(end));
+    const auto flush = [&] {
+        if (tc.empty())
+            return;
+        p.setPen(tcPen);
+        p.drawLines(tc.data(), int(tc.size()));
+        p.setPen(tbPen);
+        p.drawLines(tb.data(), int(tb.size()));
+        tc.clear();
+        tb.clear();
+        tbBoxes.clear();
+    };
+    int x0 = x(0);
+    int tc0 = y(s[0].tc);
+    int tb0 = y(s[0].tb);
+    for (int i = 1; i < end; ++i) {
+        const int x1 = x(i);
+        const int tc1 = y(s[i].tc);
+        const int tb1 = y(s[i].tb);
+        const QLine tcLine(x0, tc0, x1, tc1);
+        const SegmentBox tcBox(tcLine, reach);
+        // x never decreases, so the Tb segments that may be in reach are the last ones: the
+        // search stops at the first one wholly left of this Tc segment.
+        for (auto tbBox = tbBoxes.rbegin(); tbBox != tbBoxes.rend() && tbBox->right >= tcBox.left; ++tbBox) {
+            if (tbBox->meets(tcBox)) {
+                flush();
+                break;
+            }
+        }
+        const QLine tbLine(x0, tb0, x1, tb1);
+        tc.push_back(tcLine);
+        tb.push_back(tbLine);
+        tbBoxes.emplace_back(tbLine, reach);
+        x0 = x1;
+        tc0 = tc1;
+        tb0 = tb1;
+    }
+    flush();
+}
+
 void drawSamples(QPainter& p, const Recording& record, double interval, int scale, double S, const ChartStyle& style,
                  Segments segments)
 {
@@ -255,14 +335,7 @@ void drawSamples(QPainter& p, const Recording& record, double interval, int scal
         return;
     }
 
-    // Tc and Tb cross, so their segments keep the order tc, tb, tc, tb, ...
-    for (int i = 1; i < end; ++i) {
-        const int x0 = x(i - 1), x1 = x(i);
-        p.setPen(tcPen);
-        p.drawLine(x0, y(s[i - 1].tc), x1, y(s[i].tc));
-        p.setPen(tbPen);
-        p.drawLine(x0, y(s[i - 1].tb), x1, y(s[i].tb));
-    }
+    drawCurves(p, s, end, x, y, tcPen, tbPen, style.lineWidth);
     for (const Band& band : kBands) {
         int runStart = x(0);
         uint8_t runFlag = s[1].*(band.flag);

@@ -7,6 +7,7 @@
 #include "records/header_display.h"
 #include "records/mini_profile.h"
 #include "records/record_chart.h"
+#include "records/round_even.h"
 
 using namespace RecordChart;
 
@@ -37,6 +38,61 @@ Recording withSamples(int n, float interval)
     return r;
 }
 
+// The curves as the chart drew them before they were drawn in batches, kept as the
+// reference for the batched drawing: segment by segment, Tc then Tb, then the band cells.
+// The rest of the chart comes from DrawChart with one sample, which draws no curve.
+QImage drawnSegmentBySegment(const Recording& r, float interval, const ChartStyle& style)
+{
+    Recording background;
+    background.header = r.header;
+    background.samples = {r.samples.last()};
+    QImage img = newImage();
+    const int scale = DrawChart(img, background, interval, style);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    const double S = verticalScale(r.isCelsius());
+    const auto x = [&](int i) { return roundCoordinate(double(i * scale) * double(interval)) + LeftX; };
+    const auto y = [&](float v) { return roundCoordinate(Baseline - v * S); };
+    const QPen tcPen(QColor(255, 0, 0), style.lineWidth, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
+    const QPen tbPen(QColor(0, 0, 255), style.lineWidth, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
+    const QList<RecordSample>& s = r.samples;
+    const int limit = Width + style.lineWidth + 2;
+    int end = 1;
+    while (end < s.size() && x(end - 1) <= limit)
+        ++end;
+    for (int i = 1; i < end; ++i) {
+        const int x0 = x(i - 1), x1 = x(i);
+        p.setPen(tcPen);
+        p.drawLine(x0, y(s[i - 1].tc), x1, y(s[i].tc));
+        p.setPen(tbPen);
+        p.drawLine(x0, y(s[i - 1].tb), x1, y(s[i].tb));
+    }
+    const struct
+    {
+        uint8_t RecordSample::*flag;
+        int top;
+        QColor colour;
+    } bands[] = {{&RecordSample::fan, Height - 105, QColor(255, 255, 0)},
+                 {&RecordSample::pump, Height - 80, QColor(0, 255, 255)},
+                 {&RecordSample::topHeater, Height - 55, QColor(128, 0, 128)},
+                 {&RecordSample::bottomHeater, Height - 30, QColor(0, 128, 0)}};
+    for (int i = 1; i < end; ++i)
+        for (const auto& band : bands)
+            p.fillRect(QRect(x(i - 1), band.top, x(i) - x(i - 1), 6), s[i].*(band.flag) ? band.colour : Qt::white);
+    return img;
+}
+
+// Tc and Tb close together and noisy, so they cross all the time.
+Recording crossingAllTheTime(int n, float interval)
+{
+    Recording r = DesolderingProcess::make(n, interval);
+    QRandomGenerator rng(n);
+    for (RecordSample& s : r.samples) {
+        s.tb = s.tc + float(rng.bounded(21)) - 10;
+        s.tc += float(rng.bounded(9)) - 4;
+    }
+    return r;
+}
 } // namespace
 
 class TestRecordChart : public QObject
@@ -52,6 +108,8 @@ private slots:
     void analysisDotDrawsItsLine();
     void fastDrawingEqualsDrawingEverySegment_data();
     void fastDrawingEqualsDrawingEverySegment();
+    void batchedCurvesKeepTheSegmentBySegmentPixels_data();
+    void batchedCurvesKeepTheSegmentBySegmentPixels();
     void cursorSnapsToWholeSecondSamples();
     void desolderingProcessRendersToPng();
     void miniProfileRunsThroughItsVertices();
@@ -255,6 +313,42 @@ void TestRecordChart::fastDrawingEqualsDrawingEverySegment()
     DrawChart(fast, r, interval, style, Segments::Visible);
     DrawChart(every, r, interval, style, Segments::Every);
     QVERIFY(fast == every);
+}
+
+void TestRecordChart::batchedCurvesKeepTheSegmentBySegmentPixels_data()
+{
+    QTest::addColumn<int>("samples");
+    QTest::addColumn<float>("interval");
+    QTest::addColumn<bool>("crossing");
+    QTest::addColumn<int>("lineWidth");
+    for (int width : {1, 2, 3}) {
+        for (int n : {1000, 10000, 65535})
+            QTest::addRow("desoldering run, %d samples, %d px", n, width) << n << 0.5f << false << width;
+        QTest::addRow("crossing, 300 x 1 s, %d px", width) << 300 << 1.0f << true << width;
+        QTest::addRow("crossing, 3000 x 0.1 s, %d px", width) << 3000 << 0.1f << true << width;
+        QTest::addRow("crossing, 65535 x 0.5 s, %d px", width) << 65535 << 0.5f << true << width;
+    }
+}
+
+void TestRecordChart::batchedCurvesKeepTheSegmentBySegmentPixels()
+{
+    QFETCH(int, samples);
+    QFETCH(float, interval);
+    QFETCH(bool, crossing);
+    QFETCH(int, lineWidth);
+    const Recording r = crossing ? crossingAllTheTime(samples, interval) : DesolderingProcess::make(samples, interval);
+    ChartStyle style;
+    style.lineWidth = lineWidth;
+    QImage batched = newImage();
+    DrawChart(batched, r, interval, style);
+    const QImage reference = drawnSegmentBySegment(r, interval, style);
+    if (batched != reference) {
+        int differing = 0;
+        for (int y = 0; y < Height; ++y)
+            for (int x = 0; x < Width; ++x)
+                differing += batched.pixel(x, y) != reference.pixel(x, y);
+        QFAIL(qPrintable(QStringLiteral("%1 pixels differ").arg(differing)));
+    }
 }
 
 void TestRecordChart::cursorSnapsToWholeSecondSamples()
