@@ -132,7 +132,8 @@ public:
     // Unguarded; the image is not changed. True unless communication is off or the write failed.
     bool SendFrame(const StationStatus& image);
     // btnStart clicked with its tag: 1 = Begin, 0 = Exit. hooks may be null (no quick
-    // upload, no recording step).
+    // upload, no recording step). Exit is not guarded: it stops the process even while the
+    // station is locked.
     void Begin(int tag, BeginHooks* hooks);
     // The COM port setting command after its dialog closed with OK. baudChoice is the text
     // of the chosen baud-rate item (empty when none). Link not alive: ReopenPort(settings).

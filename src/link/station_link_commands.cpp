@@ -101,7 +101,10 @@ void StationLink::doExit()
 {
     m_statusImage.setCommandBits(true, false, true);
     m_waits->blockingWait(200);
-    SendCommand(m_statusImage);
+    // Stopping a process is a safety action: it goes out even while the station is locked,
+    // or a locked program would leave the station heating the board.
+    m_statusImage.setWriteRequest(true);
+    SendFrame(m_statusImage);
     m_lastCommandTick = m_clock.now();
 }
 

@@ -1,5 +1,6 @@
 // The protection passwords and the board-change login against tamsel-station: a stored
-// login password keeps Begin from the station until "IR protection" unlocks it, and a
+// login password keeps Begin from the station until "IR protection" unlocks it (Exit always
+// stops a running process), and a
 // board change under "Employee No." is logged with the operator who logged in.
 
 #include <QAction>
@@ -79,9 +80,15 @@ private slots:
         QTest::mouseClick(p->btnStart, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(s.station->count(QStringLiteral("start flow=0")) == 1, 10000);
         QTRY_COMPARE_WITH_TIMEOUT(p->btnStart->text(), QStringLiteral("Exit"), 10000);
+        // Locked again while the process runs (as after a restart of the program): Exit is a
+        // safety action and still stops the station, without the refusal.
+        s.frm->link().setStationUnlocked(false);
+        const int refusalsBefore = watcher.seen.size();
         QTest::mouseClick(p->btnStart, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(s.station->count(QStringLiteral("stop")) >= 1, 10000);
         QTRY_COMPARE_WITH_TIMEOUT(p->btnStart->text(), QStringLiteral("Begin"), 10000);
+        QCOMPARE(watcher.seen.size(), refusalsBefore);
+        s.frm->link().setStationUnlocked(true);
 
         // A board change with "Employee No." on: the login, one log entry, the profile written
         // to the station, then the process.

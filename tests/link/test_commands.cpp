@@ -185,8 +185,17 @@ private slots:
         QVERIFY(!f.link->supervisionPaused());
     }
 
+    void exitWaitsThenSends_data()
+    {
+        QTest::addColumn<bool>("unlocked");
+        QTest::newRow("unlocked") << true;
+        // Stopping is a safety action: a locked station still stops, and nothing is refused.
+        QTest::newRow("locked") << false;
+    }
+
     void exitWaitsThenSends()
     {
+        QFETCH(bool, unlocked);
         LinkFixture f;
         f.alive();
         StationStatus running = status();
@@ -194,6 +203,8 @@ private slots:
         f.receiveFrame(running);
         QCOMPARE(f.link->panelState().btnStartTag, 0);
         f.port.writes.clear();
+        f.link->setStationUnlocked(unlocked);
+        QSignalSpy refused(f.link.get(), &StationLink::sendCommandRefused);
         const uint32_t clicked = f.clock.now();
         f.link->Begin(f.link->panelState().btnStartTag, nullptr);
         QCOMPARE(f.waits.log, QList<QString>{QStringLiteral("B200")});
@@ -202,6 +213,14 @@ private slots:
         QCOMPARE(f.probe().lastTransmitTick() - clicked, 200u);
         QCOMPARE(f.probe().lastCommandTick(), f.probe().lastTransmitTick());
         QVERIFY(!f.link->supervisionPaused());
+        QCOMPARE(refused.count(), 0);
+
+        // The guard still holds for Begin once the process has stopped.
+        f.receiveFrame(status());
+        f.port.writes.clear();
+        f.link->Begin(1, nullptr);
+        QCOMPARE(f.port.writes.size(), unlocked ? 1 : 0);
+        QCOMPARE(refused.count(), unlocked ? 0 : 1);
     }
 
     void baudChangeWhileAlive()
