@@ -23,6 +23,10 @@
   <context>
     <name>IniFile</name>
     <message>
+      <source>Cannot read %1: %2</source>
+      <translation>无法读取 %1：%2</translation>
+    </message>
+    <message>
       <source>Cannot save %1: %2</source>
       <translation>无法保存 %1：%2</translation>
     </message>

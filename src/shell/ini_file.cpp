@@ -5,12 +5,12 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QLocale>
 
 #include <SimpleIni.h>
 
 #include "shell/platform.h"
+#include "shell/read_file.h"
 #include "shell/save_file.h"
 #include "shell/text_codec.h"
 
@@ -283,9 +283,10 @@ QByteArray nameBytes(const QString& name)
 
 IniFile::IniFile(const QString& path) : m_path(path), m_parsed(std::make_unique<Parsed>())
 {
-    QFile file(m_path);
-    if (file.open(QIODevice::ReadOnly))
-        m_bytes = file.readAll();
+    QString reason;
+    if (ReadFile::readWhole(m_path, MaxFileSize, &m_bytes, &reason) == ReadFile::Status::Failed)
+        m_readError =
+            QCoreApplication::translate("IniFile", "Cannot read %1: %2").arg(QDir::toNativeSeparators(m_path), reason);
     parse();
 }
 
@@ -367,14 +368,11 @@ bool IniFile::writeBytes(const QString& section, const QString& key, const QByte
 
     // Start from the file as it is now, so that a write made meanwhile by another user of
     // the file is kept.
+    // A file that cannot be read (too large, a link, a FIFO) is never replaced by the one key.
     QByteArray current;
-    QFile existing(m_path);
-    if (existing.exists()) {
-        if (!existing.open(QIODevice::ReadOnly))
-            return fail(existing.errorString());
-        current = existing.readAll();
-        existing.close();
-    }
+    QString readReason;
+    if (ReadFile::readWhole(m_path, MaxFileSize, &current, &readReason) == ReadFile::Status::Failed)
+        return fail(readReason);
     const QByteArray edited = withValue(current, sectionBytes, keyBytes, value);
 
     QString reason;

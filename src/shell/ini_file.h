@@ -13,7 +13,8 @@
 // - Values are raw 8-bit bytes; readString/writeString convert them through TextCodec
 //   (writeString drops the blanks around a text, which no read would give back).
 // - Every read takes a default that is returned when the file, the section or the key is
-//   missing or the value does not convert. Nothing is reported for reads.
+//   missing or the value does not convert. A file that cannot be read (larger than
+//   MaxFileSize, a link, a FIFO, no right to read) reads as empty, and readError() says why.
 // - Every write replaces one value on disk at once (creating the file, the section or the key
 //   as needed) and leaves every other byte of the file as it was. The file is replaced
 //   through a temporary, so a failed write leaves the previous file intact; it returns false
@@ -22,6 +23,9 @@
 class IniFile
 {
 public:
+    // Far above any real settings file: a larger one is refused, never read into memory.
+    static constexpr qint64 MaxFileSize = 1024 * 1024;
+
     // Reads the file now. A missing or unreadable file reads as empty.
     explicit IniFile(const QString& path);
     ~IniFile();
@@ -55,6 +59,9 @@ public:
     // platform's reason alone for callers that word the message themselves.
     QString errorString() const { return m_error; }
     QString errorReason() const { return m_errorReason; }
+    // Why the file could not be read ("Cannot read <file>: <reason>"); empty when it was read
+    // or is missing.
+    QString readError() const { return m_readError; }
 
 private:
     struct Parsed;
@@ -67,4 +74,5 @@ private:
     std::unique_ptr<Parsed> m_parsed;
     QString m_error;
     QString m_errorReason;
+    QString m_readError;
 };

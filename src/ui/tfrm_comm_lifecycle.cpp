@@ -89,6 +89,9 @@ void TfrmComm::firstShow()
     // 1: the stored language.
     if (const auto lang = languageFromSetting(Settings(m_paths).language()))
         switchLanguage(*lang);
+    // A settings file the program refused to read (too large, a link, a FIFO) gave defaults.
+    if (const QString refused = Settings(m_paths).file().readError(); !refused.isEmpty())
+        TranslatedMessageBox::error(this, refused);
 
     // 2: first start: the login password dialog, then the offer of the parameter backup.
     if (PasswordSettings().inistoin()) {

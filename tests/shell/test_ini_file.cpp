@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #ifdef Q_OS_UNIX
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -345,6 +346,55 @@ private slots:
                  QStringList{QStringLiteral("CommConfig.ini")});
     }
 #endif
+
+    // 10 MB of blank lines once took 1 GB of memory. A settings file beyond any real one, a
+    // link or a FIFO (which would hang the start) is not read: every key reads its default,
+    // the reason names the file, and a write leaves such a file as it is.
+    void unreadableFilesAreRefusedAndKept_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("oversize") << "oversize" << QString::number(IniFile::MaxFileSize + 1);
+#ifdef Q_OS_UNIX
+        QTest::newRow("link") << "link"
+                              << "link";
+        QTest::newRow("FIFO") << "fifo"
+                              << "regular";
+#endif
+    }
+
+    void unreadableFilesAreRefusedAndKept()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        const QString target = m_dir.filePath(QStringLiteral("elsewhere.ini"));
+        const QByteArray big = "[Option]\nlanguage=0\n" + QByteArray(IniFile::MaxFileSize + 1 - 20, '\n');
+        if (kind == QLatin1String("oversize")) {
+            writeAll(m_path, big);
+        } else if (kind == QLatin1String("link")) {
+            writeAll(target, "[Option]\nlanguage=0\n");
+            QVERIFY(QFile::link(target, m_path));
+#ifdef Q_OS_UNIX
+        } else {
+            QCOMPARE(::mkfifo(QFile::encodeName(m_path).constData(), 0600), 0);
+#endif
+        }
+        const auto cleanUp = qScopeGuard([&] {
+            QFile::remove(m_path);
+            QFile::remove(target);
+        });
+        IniFile ini(m_path);
+        QCOMPARE(ini.readInteger(QStringLiteral("Option"), QStringLiteral("language"), 1), 1);
+        QVERIFY2(ini.readError().contains(QDir::toNativeSeparators(m_path)) && ini.readError().contains(reason),
+                 qPrintable(ini.readError()));
+        QVERIFY(!ini.writeInteger(QStringLiteral("Option"), QStringLiteral("language"), 1));
+        QVERIFY2(ini.errorString().contains(QDir::toNativeSeparators(m_path)), qPrintable(ini.errorString()));
+        if (kind == QLatin1String("oversize"))
+            QCOMPARE(readAll(m_path).size(), big.size());
+        if (kind == QLatin1String("link"))
+            QCOMPARE(readAll(target), QByteArray("[Option]\nlanguage=0\n"));
+        QVERIFY(IniFile(m_dir.filePath(QStringLiteral("none.ini"))).readError().isEmpty());
+    }
 
     void damagedFileReadsWhatItCanAndLosesNothing()
     {
