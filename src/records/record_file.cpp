@@ -107,10 +107,12 @@ bool decode(const QByteArray& bytes, Recording& record, HeaderVariant* variantOu
     at += 2;
     if (size < at + qsizetype(n) * RecordSample::FileSize + 2)
         return false;
-    QList<RecordSample> samples;
-    samples.reserve(n);
+    // Sized once and decoded in place: a full record is 65535 samples, and reading many
+    // files (the figures of a whole folder) spent a fifth of its time appending them.
+    QList<RecordSample> samples(n);
+    RecordSample* out = samples.data();
     for (int i = 0; i < n; ++i, at += RecordSample::FileSize)
-        samples.append(RecordSample::read(base + at));
+        out[i] = RecordSample::read(base + at);
     const int m = LeBytes::readU16(base + at);
     at += 2;
     if (size < at + qsizetype(m) * AnalysisDot::FileSize)
