@@ -2,9 +2,10 @@
 
 #include <QCryptographicHash>
 #include <QDir>
-#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
+
+#include "shell/instance_channel_platform.h"
 
 namespace {
 
@@ -22,20 +23,27 @@ InstanceChannel::InstanceChannel(const QString& programDir, QObject* parent) : Q
     const QByteArray key = QDir::homePath().toUtf8() + '\n' + QDir::cleanPath(programDir).toUtf8();
     m_name = QStringLiteral("tamsel-")
              + QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex().left(24));
-    // The account's own runtime folder where there is one: nobody else can put a socket
-    // of that name there first.
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty() && QFileInfo(runtime).isDir())
-        m_name = QDir(runtime).filePath(m_name);
+    // A folder only this account can enter: nobody else can put a socket of that name there
+    // first and receive the file names. Without one there is no channel.
+    QString folder;
+    if (!InstanceChannelPlatform::privateFolder(&folder, &m_error))
+        m_name.clear();
+    else if (!folder.isEmpty())
+        m_name = QDir(folder).filePath(m_name);
 }
 
 InstanceChannel::~InstanceChannel() = default;
 
 InstanceChannel::Handed InstanceChannel::handToRunning(const QStringList& files, int timeoutMs) const
 {
+    if (m_name.isEmpty())
+        return Handed::NoneRunning;
     QLocalSocket socket;
     socket.connectToServer(m_name);
     if (!socket.waitForConnected(timeoutMs))
+        return Handed::NoneRunning;
+    // Only our own program gets the file names.
+    if (!InstanceChannelPlatform::peerIsThisUser(socket.socketDescriptor()))
         return Handed::NoneRunning;
     QByteArray message = Greeting;
     for (const QString& f : files)
@@ -52,6 +60,8 @@ InstanceChannel::Handed InstanceChannel::handToRunning(const QStringList& files,
 
 bool InstanceChannel::listen()
 {
+    if (m_name.isEmpty())
+        return false;
     if (!m_server) {
         m_server = new QLocalServer(this);
         m_server->setSocketOptions(QLocalServer::UserAccessOption);
@@ -73,6 +83,11 @@ bool InstanceChannel::listen()
 void InstanceChannel::onNewConnection()
 {
     while (QLocalSocket* socket = m_server->nextPendingConnection()) {
+        if (!InstanceChannelPlatform::peerIsThisUser(socket->socketDescriptor())) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
         m_pending.insert(socket, QByteArray());
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
         connect(socket, &QLocalSocket::disconnected, this, [this, socket] {

@@ -11,8 +11,9 @@ class QLocalSocket;
 // One running Tamsel per operator account and program directory. A later start hands the
 // files it was given to the running one and ends, instead of opening a second link to the
 // same station. A local socket (a named pipe on Windows) carries the hand-over: it needs
-// nothing beyond Qt, is reachable only by the same account and reports through the event
-// loop like every other input of the program.
+// nothing beyond Qt and reports through the event loop like every other input of the
+// program. The socket lies in a folder only the account can enter, and each side checks that
+// the other runs as the same account before anything is handed over.
 //
 // The message is "TAMSEL 1", then one absolute path per line, then an empty line, UTF-8;
 // the running program answers "OK" once it has taken the files.
@@ -25,6 +26,7 @@ public:
     explicit InstanceChannel(const QString& programDir, QObject* parent = nullptr);
     ~InstanceChannel() override;
 
+    // Empty when there is no safe folder for the channel (errorString() says why).
     QString serverName() const { return m_name; }
 
     // The later start: gives `files` (absolute paths) to a running program.
