@@ -3,10 +3,10 @@
 #include <cstring>
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include "profiles/profile_table.h"
+#include "shell/read_file.h"
 #include "shell/save_file.h"
 
 namespace {
@@ -14,6 +14,8 @@ namespace {
 bool g_saveTableOnExit = true;
 
 constexpr int kCountSize = 2;
+// The largest table the two count bytes can describe; no larger file is read.
+constexpr qint64 kMaxFileSize = kCountSize + qint64(0xFFFF) * qint64(sizeof(ProfileRecord));
 
 } // namespace
 
@@ -102,19 +104,13 @@ bool readProfileFile(const QString& fileName, std::vector<ProfileRecord>& record
     ProfileFileError local;
     ProfileFileError* err = error ? error : &local;
     err->fileName = fileName;
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        err->kind = ProfileFileError::OpenFailed;
-        err->detail = file.errorString();
-        return false;
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        err->kind = ProfileFileError::ReadFailed;
-        err->detail = file.errorString();
-        return false;
-    }
-    return parseProfileFile(bytes, records, err);
+    QByteArray bytes;
+    QString reason;
+    if (ReadFile::readWhole(fileName, kMaxFileSize, &bytes, &reason) == ReadFile::Status::Read)
+        return parseProfileFile(bytes, records, err);
+    err->kind = ProfileFileError::OpenFailed;
+    err->detail = reason;
+    return false;
 }
 
 bool LoadProfileTable(ProfileTable& table, const QString& fileName, ProfileFileError* error)
@@ -179,24 +175,34 @@ bool SaveProfileTable(const ProfileTable& table, const ProfileFilePaths& paths, 
     // data/model.irl would otherwise destroy the very backup that could restore it.
     if (table.origin() != ProfileTable::Origin::Loaded && !edited)
         return true;
+    // A link, a FIFO or a device in a copy's place is refused and reported, though: someone
+    // meant the save to go into another file.
+    bool copied = true;
+    const auto copy = [&](const QString& path) {
+        QString why;
+        if (SaveFile::writeWhole(path, bytes, &why))
+            return;
+        const QFileInfo info(path);
+        if (copied && (info.isSymLink() || (info.exists() && !info.isFile()))) {
+            copied = false;
+            if (error)
+                *error = ProfileFileError{ProfileFileError::WriteFailed, path, why};
+        }
+    };
     const QString backup = paths.backupFile();
     if (QDir().mkpath(QFileInfo(backup).absolutePath()))
-        SaveFile::writeWhole(backup, bytes, nullptr);
+        copy(backup);
     const QString extra = paths.savePathFile();
     if (!extra.isEmpty())
-        SaveFile::writeWhole(extra, bytes, nullptr);
-    return true;
+        copy(extra);
+    return copied;
 }
 
 bool copyParameterFile(const QString& source, const ProfileFilePaths& paths)
 {
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    if (ReadFile::readWhole(source, kMaxFileSize, &bytes) != ReadFile::Status::Read)
         return false;
-    const QByteArray bytes = in.readAll();
-    if (in.error() != QFileDevice::NoError)
-        return false;
-    in.close();
     const QString model = paths.modelFile();
     if (!QFileInfo(model).absoluteDir().exists())
         return false;

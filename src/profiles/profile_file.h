@@ -53,7 +53,9 @@ bool readProfileFile(const QString& fileName, std::vector<ProfileRecord>& record
 // index, becomes the row's place in the file. Does nothing while SaveTableOnExit is false,
 // nor for a table whose file could not be loaded and that has not been edited since; the
 // copies are written only from a table that was loaded or edited.
-// False when model.irl itself could not be written; that file is then unchanged.
+// False when model.irl itself could not be written; that file is then unchanged. False as well,
+// with the copy named in `error`, when a copy's place holds a link, a FIFO or a device: the
+// copy is refused (model.irl is then written) and the link's target left as it is.
 bool SaveProfileTable(const ProfileTable& table, const ProfileFilePaths& paths, int32_t& currentLc,
                       ProfileFileError* error = nullptr);
 

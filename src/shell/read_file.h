@@ -12,7 +12,7 @@ namespace ReadFile {
 
 enum class Status {
     Read,    // every byte is in `bytes`
-    Missing, // no file of that name; `bytes` is empty
+    Missing, // no file of that name; `bytes` is empty, `reason` the platform's text for it
     Failed,  // `reason` says why (without the file name); `bytes` is empty
 };
 

@@ -36,8 +36,11 @@ Status readWhole(const QString& path, qint64 limit, QByteArray* bytes, QString* 
     const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         const int error = errno;
-        if (error == ENOENT)
+        if (error == ENOENT) {
+            if (reason)
+                *reason = platformReason(error);
             return Status::Missing;
+        }
         struct stat link
         {
         };

@@ -16,8 +16,12 @@ Status readWhole(const QString& path, qint64 limit, QByteArray* bytes, QString* 
     const QFileInfo info(path);
     if (info.isSymLink() || info.isJunction())
         return fail(linkReason());
-    if (!info.exists())
+    if (!info.exists()) {
+        QFile missing(path);
+        if (reason && !missing.open(QIODevice::ReadOnly))
+            *reason = missing.errorString();
         return Status::Missing;
+    }
     if (info.isDir())
         return fail(directoryReason());
     if (!info.isFile())

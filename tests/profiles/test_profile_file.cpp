@@ -1,5 +1,9 @@
 #include <QtTest>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 #include "irl_bytes.h"
 #include "profiles/profile_file.h"
 #include "profiles/profile_table.h"
@@ -204,18 +208,32 @@ private slots:
     void damagedFileKeepsTheTable_data()
     {
         QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<bool>("asDirectory");
-        QTest::newRow("count larger than the data") << file({sampleChinese()}, 2) << false;
-        QTest::newRow("one byte") << QByteArray("\x01", 1) << false;
-        QTest::newRow("record cut short") << file({sampleChinese()}).left(100) << false;
-        QTest::newRow("unreadable") << QByteArray() << true;
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("count larger than the data") << file({sampleChinese()}, 2) << QString();
+        QTest::newRow("one byte") << QByteArray("\x01", 1) << QString();
+        QTest::newRow("record cut short") << file({sampleChinese()}).left(100) << QString();
+        QTest::newRow("directory") << QByteArray() << QStringLiteral("directory");
+        // Beyond the largest table the count can describe: refused before it is read.
+        QTest::newRow("larger than any table")
+            << file({sampleChinese()}) + QByteArray(2 + 0xFFFF * 208, '\0') << QStringLiteral("size");
+#ifdef Q_OS_UNIX
+        QTest::newRow("link to /dev/zero") << QByteArray() << QStringLiteral("/dev/zero");
+        QTest::newRow("FIFO") << QByteArray() << QStringLiteral("fifo");
+#endif
     }
     void damagedFileKeepsTheTable()
     {
         QFETCH(QByteArray, bytes);
-        QFETCH(bool, asDirectory);
-        if (asDirectory)
+        QFETCH(QString, kind);
+        QVERIFY(QDir().mkpath(QFileInfo(model()).absolutePath()));
+        if (kind == QLatin1String("directory"))
             QVERIFY(QDir().mkpath(model()));
+        else if (kind == QLatin1String("/dev/zero"))
+            QVERIFY(QFile::link(kind, model()));
+#ifdef Q_OS_UNIX
+        else if (kind == QLatin1String("fifo"))
+            QCOMPARE(::mkfifo(QFile::encodeName(model()).constData(), 0600), 0);
+#endif
         else
             putModel(bytes);
 
@@ -290,6 +308,40 @@ private slots:
         QCOMPARE(readFile(m_paths.backupFile()), copiesWritten ? written : good);
         QCOMPARE(readFile(m_paths.savePathFile()), copiesWritten ? written : good);
     }
+
+#ifdef Q_OS_UNIX
+    // A link planted in data/ or ParamBAK/ (anyone of the station group may) once had the
+    // table written into its target at exit. The save is refused with the link named; the
+    // target keeps its bytes and the link stays a link.
+    void linkInPlaceOfAFileIsNotFollowed_data()
+    {
+        QTest::addColumn<bool>("inData");
+        QTest::newRow("data/model.irl") << true;
+        QTest::newRow("ParamBAK/model.irl") << false;
+    }
+    void linkInPlaceOfAFileIsNotFollowed()
+    {
+        QFETCH(bool, inData);
+        const QString victim = m_dir->filePath(QStringLiteral("victim.txt"));
+        QVERIFY(writeFile(victim, "another file"));
+        const QString link = inData ? model() : m_paths.backupFile();
+        QVERIFY(QDir().mkpath(QFileInfo(link).absolutePath()));
+        QVERIFY(QFile::link(victim, link));
+
+        ProfileTable table;
+        table.SetCell(ProfileColumn::Board, 1, QStringLiteral("edited"));
+        int32_t lc = -1;
+        ProfileFileError error;
+        QVERIFY(!SaveProfileTable(table, m_paths, lc, &error));
+        QCOMPARE(error.kind, ProfileFileError::WriteFailed);
+        QCOMPARE(error.fileName, link);
+        QVERIFY2(error.detail.contains(QStringLiteral("link")), qPrintable(error.detail));
+        QCOMPARE(readFile(victim), QByteArray("another file"));
+        QVERIFY(QFileInfo(link).isSymLink());
+        if (!inData)
+            QCOMPARE(readFile(model()).size(), 2 + 4 * 208);
+    }
+#endif
 
     void failedSaveLeavesCurrentLc()
     {
