@@ -22,13 +22,19 @@ public:
     bool everChinese() const { return m_everChinese; }
 
     // Applies the language. Applying the one already applied changes no text.
-    // Returns false when the Chinese tables could not be loaded (English stays).
+    // Returns false when the Chinese tables could not be loaded (English stays). Qt's own
+    // Chinese texts are switched with the program's when they are installed.
     bool apply(Language lang);
+    // Qt's own translations were found (after Chinese was applied once).
+    bool qtTextsTranslated() const { return m_qtLoaded; }
 
 private:
     UiLanguage() = default;
     QTranslator m_translator;
+    QTranslator m_qtTranslator;
     bool m_loaded = false;
+    bool m_qtLoadTried = false;
+    bool m_qtLoaded = false;
     Language m_current = Language::English;
     bool m_everChinese = false;
 };
