@@ -66,7 +66,7 @@ bool ReadOperationLog(const QString& logPath, QList<OperationRecord>& entries, U
     if (damage)
         damage->clear();
     QByteArray bytes;
-    if (!UsersIo::readIfExists(logPath, bytes, error))
+    if (!UsersIo::readIfExists(logPath, OperationRecord::kSize, bytes, error))
         return false;
     const int count = int(bytes.size() / OperationRecord::kSize);
     entries.reserve(count);
@@ -96,7 +96,7 @@ bool AppendOperationRecord(const QString& logPath, const OperationTexts& texts, 
                            UsersFileError* error)
 {
     QByteArray bytes;
-    if (!UsersIo::readIfExists(logPath, bytes, error))
+    if (!UsersIo::readIfExists(logPath, OperationRecord::kSize, bytes, error))
         return false;
     bytes.truncate(bytes.size() - bytes.size() % OperationRecord::kSize);
 

@@ -113,7 +113,7 @@ bool LoadUserList(TUserStruList& list, const QString& dir, UsersFileError* error
 {
     list.clear();
     QByteArray bytes;
-    if (!UsersIo::readIfExists(userListFile(dir), bytes, error))
+    if (!UsersIo::readIfExists(userListFile(dir), UserRecord::kSize, bytes, error))
         return false;
     list = parseUserList(bytes);
     return true;

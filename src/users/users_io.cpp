@@ -1,9 +1,8 @@
 #include "users/users_io.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 
+#include "shell/read_file.h"
 #include "shell/save_file.h"
 
 QString UsersFileError::englishMessage() const
@@ -30,27 +29,21 @@ bool fail(UsersFileError* error, UsersFileError::Kind kind, const QString& path,
 }
 } // namespace
 
-bool readIfExists(const QString& path, QByteArray& bytes, UsersFileError* error)
+bool readIfExists(const QString& path, int entrySize, QByteArray& bytes, UsersFileError* error)
 {
-    bytes.clear();
-    const QFileInfo info(path);
-    if (!info.exists() && !info.isSymLink())
+    QString reason;
+    switch (ReadFile::readWhole(path, MaxEntries * entrySize, &bytes, &reason)) {
+    case ReadFile::Status::Read:
+    case ReadFile::Status::Missing:
         return true;
-    if (info.isDir())
-        return fail(error, UsersFileError::ReadFailed, path, QStringLiteral("it is a directory"));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(error, UsersFileError::ReadFailed, path, file.errorString());
-    bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return fail(error, UsersFileError::ReadFailed, path, file.errorString());
-    return true;
+    case ReadFile::Status::Failed:
+        break;
+    }
+    return fail(error, UsersFileError::ReadFailed, path, reason);
 }
 
 bool writeWhole(const QString& path, const QByteArray& bytes, UsersFileError* error)
 {
-    if (QFileInfo(path).isDir())
-        return fail(error, UsersFileError::WriteFailed, path, QStringLiteral("it is a directory"));
     QString why;
     if (!SaveFile::writeWhole(path, bytes, &why))
         return fail(error, UsersFileError::WriteFailed, path, why);

@@ -8,8 +8,13 @@
 // Whole-file reads and writes of the user file and the operation log.
 namespace UsersIo {
 
-// A missing file gives no bytes and true; a directory or an unreadable file gives false.
-bool readIfExists(const QString& path, QByteArray& bytes, UsersFileError* error);
+// Far above any real file: the user file and the operation log are read up to this many
+// entries, and a larger file is refused before it is read.
+constexpr qint64 MaxEntries = 1000000;
+
+// A missing file gives no bytes and true; a directory, a link, a FIFO or a device, a file of
+// more than MaxEntries entries of `entrySize` bytes, or an unreadable file gives false.
+bool readIfExists(const QString& path, int entrySize, QByteArray& bytes, UsersFileError* error);
 // Replaces the file through a temporary, so a failed write keeps the previous file.
 bool writeWhole(const QString& path, const QByteArray& bytes, UsersFileError* error);
 

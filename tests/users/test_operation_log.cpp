@@ -4,6 +4,11 @@
 
 #include "support/file_bytes.h"
 #include "users/operation_log.h"
+#include "users/users_io.h"
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -122,6 +127,48 @@ private slots:
         QVERIFY(!ExportOperationRecord(goodLog, dir.filePath("target.xls"), Language::English, &error));
         QCOMPARE(error.kind, UsersFileError::WriteFailed);
         QVERIFY(error.englishMessage().contains("target.xls"));
+    }
+
+    // A 1.5 GB log was read whole; a FIFO hung the reader. Beyond 1,000,000 entries, a link or
+    // a FIFO is refused with the file named, and an entry is never appended to it.
+    void oversizeLinkedOrSpecialLogIsRefusedAndKept_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("oversize") << "oversize";
+#ifdef Q_OS_UNIX
+        QTest::newRow("link") << "link";
+        QTest::newRow("FIFO") << "fifo";
+#endif
+    }
+    void oversizeLinkedOrSpecialLogIsRefusedAndKept()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        const QString log = dir.filePath("OpRec.dat");
+        const QString target = dir.filePath("elsewhere.dat");
+        const qint64 oversize = UsersIo::MaxEntries * OperationRecord::kSize + 1;
+        if (kind == QLatin1String("oversize")) {
+            QFile f(log);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QVERIFY(f.resize(oversize)); // sparse: nothing is written
+        } else if (kind == QLatin1String("link")) {
+            writeAll(target, entryBytes(kMarch5, {"", "", "", "", "", ""}));
+            QVERIFY(QFile::link(target, log));
+        } else {
+            QVERIFY(::mkfifo(QFile::encodeName(log).constData(), 0600) == 0);
+        }
+        QList<OperationRecord> entries;
+        UsersFileError error;
+        QVERIFY(!ReadOperationLog(log, entries, &error));
+        QCOMPARE(error.kind, UsersFileError::ReadFailed);
+        QVERIFY2(error.englishMessage().contains("OpRec.dat"), qPrintable(error.englishMessage()));
+        QVERIFY(!AppendOperationRecord(log, {}, &error));
+        if (kind == QLatin1String("oversize"))
+            QCOMPARE(QFileInfo(log).size(), oversize);
+        if (kind == QLatin1String("link")) {
+            QVERIFY(QFileInfo(log).isSymLink());
+            QCOMPARE(readAll(target).size(), OperationRecord::kSize);
+        }
     }
 
     void damageIsDescribedForTheTool_data()

@@ -129,6 +129,27 @@ private slots:
         QVERIFY(!SaveUserList(list, dir.filePath("nowhere"), &error));
         QVERIFY(error.englishMessage().contains("UserList.dat"));
     }
+
+#ifdef Q_OS_UNIX
+    // The operators' passwords are never read from, nor written into, the target of a link
+    // someone put in place of the user file.
+    void linkInPlaceOfTheUserFileIsRefused()
+    {
+        QTemporaryDir dir;
+        const QString target = dir.filePath("elsewhere");
+        writeAll(target, userBytes("A7", "Secret", "", "", ""));
+        QVERIFY(QFile::link(target, dir.filePath("UserList.dat")));
+        TUserStruList list;
+        UsersFileError error;
+        QVERIFY(!LoadUserList(list, dir.path(), &error));
+        QVERIFY(list.isEmpty());
+        QVERIFY2(error.detail.contains("link"), qPrintable(error.detail));
+        QVERIFY(!SaveUserList({UserRecord::made("y", "", "", "", "")}, dir.path(), &error));
+        QCOMPARE(error.kind, UsersFileError::WriteFailed);
+        QVERIFY(error.englishMessage().contains("UserList.dat"));
+        QCOMPARE(readAll(target), userBytes("A7", "Secret", "", "", ""));
+    }
+#endif
 };
 
 QTEST_APPLESS_MAIN(TestUserList)
