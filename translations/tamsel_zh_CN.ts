@@ -949,6 +949,18 @@ As password alphanumeric characters of any length are allowed.If you want to can
       <translation>COM口：</translation>
     </message>
     <message>
+      <source>device:</source>
+      <translation>设备：</translation>
+    </message>
+    <message>
+      <source>standard (%1)</source>
+      <translation>标准设备（%1）</translation>
+    </message>
+    <message>
+      <source>(serial number %1)</source>
+      <translation>（序列号 %1）</translation>
+    </message>
+    <message>
       <source>baud rate:</source>
       <translation>波特率：</translation>
     </message>

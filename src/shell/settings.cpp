@@ -55,6 +55,22 @@ QString Settings::portDevice(int commPort) const
     return Platform::serialDevice(static_cast<qint64>(commPort) + 1, m_file.readString(kPorts, name).trimmed());
 }
 
+QString Settings::portMapping(int commPort) const
+{
+    return m_file.readString(kPorts, portName(commPort)).trimmed();
+}
+
+bool Settings::setPortMapping(int commPort, const QString& device)
+{
+    return m_file.writeString(kPorts, portName(commPort), device);
+}
+
+bool Settings::portMappingUsed()
+{
+    const QString probe = QStringLiteral("/dev/probe");
+    return Platform::serialDevice(1, probe) == probe;
+}
+
 int Settings::language() const
 {
     return m_file.readInteger(kOption, QStringLiteral("language"), 1);

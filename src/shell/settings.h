@@ -58,6 +58,12 @@ public:
     static int baudRateFor(int bautrate);   // 0 -> 9600, anything else -> 19200
     static QString portName(int commPort);  // "COM" + (commPort + 1)
     QString portDevice(int commPort) const; // what QSerialPort opens for that port
+    // The [Ports] entry of that port as stored (trimmed), empty when there is none.
+    QString portMapping(int commPort) const;
+    // An empty device leaves an empty entry: the port opens its standard device again.
+    [[nodiscard]] bool setPortMapping(int commPort, const QString& device);
+    // Whether [Ports] is honoured on this platform (not on Windows, where "COM<n>" is the name).
+    static bool portMappingUsed();
 
     int language() const;
     [[nodiscard]] bool setLanguage(int value);

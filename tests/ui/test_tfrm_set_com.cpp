@@ -10,7 +10,24 @@
 #include <QTest>
 
 #include "shell/ini_file.h"
+#include "shell/settings.h"
 #include "ui/tfrm_set_com.h"
+
+namespace {
+const QList<SerialDeviceInfo> kAdapters{
+    {QStringLiteral("ttyUSB0"), QStringLiteral("/dev/ttyUSB0"), QStringLiteral("FT232R USB UART"),
+     QStringLiteral("A10KX")},
+    {QStringLiteral("ttyACM0"), QStringLiteral("/dev/ttyACM0"), QString(), QString()},
+};
+
+QStringList itemTexts(const QComboBox* box)
+{
+    QStringList texts;
+    for (int i = 0; i < box->count(); ++i)
+        texts << box->itemText(i);
+    return texts;
+}
+} // namespace
 
 class TestTfrmSetCom : public QObject
 {
@@ -80,6 +97,72 @@ private slots:
         dialog.ComboBox1->setCurrentIndex(3);
         dialog.reject();
         QVERIFY(!QFile::exists(iniPath(dir)));
+    }
+
+    void chosenAdapterBecomesThePortsDevice()
+    {
+        if (!Settings::portMappingUsed())
+            QSKIP("the port name is the device here");
+        QTemporaryDir dir;
+        {
+            IniFile ini(iniPath(dir));
+            QVERIFY(ini.writeString("Comm", "CommPort", "2"));
+            QVERIFY(ini.writeString("Ports", "COM1", "/dev/pts/7"));
+        }
+        TfrmSetCOM dialog(iniPath(dir), nullptr, kAdapters);
+        QVERIFY(dialog.cbDevice->isVisibleTo(&dialog));
+        QCOMPARE(itemTexts(dialog.cbDevice),
+                 (QStringList{QStringLiteral("standard (/dev/ttyS2)"),
+                              QStringLiteral("ttyUSB0 - FT232R USB UART (serial number A10KX)"),
+                              QStringLiteral("ttyACM0")}));
+        QCOMPARE(dialog.cbDevice->currentIndex(), 0);
+
+        dialog.cbDevice->setCurrentIndex(1);
+        // A new language keeps the operator's choice.
+        QEvent change(QEvent::LanguageChange);
+        QCoreApplication::sendEvent(&dialog, &change);
+        QCOMPARE(dialog.cbDevice->currentData().toString(), QStringLiteral("/dev/ttyUSB0"));
+        dialog.accept();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        const Settings settings(iniPath(dir));
+        QCOMPARE(settings.commPort(), 2);
+        QCOMPARE(settings.portDevice(2), QStringLiteral("/dev/ttyUSB0"));
+        QCOMPARE(settings.portDevice(0), QStringLiteral("/dev/pts/7")); // other ports untouched
+    }
+
+    void eachPortShowsItsStoredDevice()
+    {
+        if (!Settings::portMappingUsed())
+            QSKIP("the port name is the device here");
+        QTemporaryDir dir;
+        {
+            IniFile ini(iniPath(dir));
+            QVERIFY(ini.writeString("Ports", "COM1", "/dev/pts/7"));
+            QVERIFY(ini.writeString("Ports", "COM3", "/dev/ttyACM0"));
+        }
+        TfrmSetCOM dialog(iniPath(dir), nullptr, kAdapters);
+        // A device the system does not report (a pseudo-terminal, an unplugged adapter)
+        // stays listed and chosen, so OK keeps it.
+        QCOMPARE(dialog.cbDevice->currentText(), QStringLiteral("/dev/pts/7"));
+        QCOMPARE(dialog.cbDevice->count(), 4);
+        dialog.ComboBox1->setCurrentIndex(2);
+        QCOMPARE(dialog.cbDevice->currentText(), QStringLiteral("ttyACM0"));
+        QCOMPARE(dialog.cbDevice->count(), 3);
+        QCOMPARE(dialog.cbDevice->itemText(0), QStringLiteral("standard (/dev/ttyS2)"));
+        // Back to the standard device: the entry is emptied, and the port opens /dev/ttyS2.
+        dialog.cbDevice->setCurrentIndex(0);
+        dialog.accept();
+        const Settings settings(iniPath(dir));
+        QCOMPARE(settings.portDevice(2), QStringLiteral("/dev/ttyS2"));
+        QCOMPARE(settings.portDevice(0), QStringLiteral("/dev/pts/7"));
+    }
+
+    void untouchedDeviceWritesNoEntry()
+    {
+        QTemporaryDir dir;
+        TfrmSetCOM dialog(iniPath(dir), nullptr, kAdapters);
+        dialog.accept();
+        QVERIFY(!IniFile(iniPath(dir)).contains(QStringLiteral("Ports"), QStringLiteral("COM1")));
     }
 
     void failedWriteKeepsTheDialogOpen()
