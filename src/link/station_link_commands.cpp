@@ -4,11 +4,11 @@
 #include <cstring>
 
 #include <QDir>
-#include <QFile>
 
 #include "link/begin_hooks.h"
 #include "link/recording_target.h"
 #include "link/station_link.h"
+#include "shell/read_file.h"
 #include "shell/save_file.h"
 
 bool StationLink::SendFrame(const StationStatus& image)
@@ -146,14 +146,18 @@ bool StationLink::loadCommandBlocks(const QString& path, QString* error)
     m_commandBlock = StationStatus();
     m_spareCommandBlock = StationStatus();
     bool ok = true;
-    QFile file(path);
-    if (file.exists()) {
-        if (!file.open(QIODevice::ReadOnly)) {
+    // Only the first CommandBlockFileSize bytes count; never through a link, never a FIFO
+    // (which would hang the start).
+    QByteArray bytes;
+    QString reason;
+    const ReadFile::Status read =
+        ReadFile::readWhole(path, CommandBlockFileSize, &bytes, &reason, ReadFile::Beyond::Ignore);
+    if (read != ReadFile::Status::Missing) {
+        if (read == ReadFile::Status::Failed) {
             ok = false;
             if (error)
-                *error = QDir::toNativeSeparators(path) + QStringLiteral(": ") + file.errorString();
+                *error = QDir::toNativeSeparators(path) + QStringLiteral(": ") + reason;
         } else {
-            const QByteArray bytes = file.read(CommandBlockFileSize);
             if (bytes.size() < CommandBlockFileSize) {
                 // A damaged file: both images start from zeros like a missing one.
                 ok = false;

@@ -2,9 +2,8 @@
 
 #include <cstring>
 
-#include <QFile>
-
 #include "records/le_bytes.h"
+#include "shell/read_file.h"
 #include "shell/save_file.h"
 
 namespace RecordFile {
@@ -61,6 +60,13 @@ RecordHeader headerOf(HeaderVariant v, const uint8_t* base)
         return RecordHeader::readBody(base);
     }
     return RecordHeader::read(base);
+}
+
+// At most the first kMaxFileSize bytes, of a regular file only (never a FIFO, which would
+// hang the window, nor a link).
+bool readBytes(const QString& path, QByteArray* bytes)
+{
+    return ReadFile::readWhole(path, kMaxFileSize, bytes, nullptr, ReadFile::Beyond::Ignore) == ReadFile::Status::Read;
 }
 
 } // namespace
@@ -190,22 +196,16 @@ bool LoadRecord(Recording& record, const QString& path)
     record.samples.clear();
     record.dots.clear();
     record.fileName = path;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray bytes = file.read(RecordFile::kMaxFileSize);
-    if (file.error() != QFileDevice::NoError)
+    QByteArray bytes;
+    if (!RecordFile::readBytes(path, &bytes))
         return false;
     return RecordFile::decode(bytes, record);
 }
 
 bool SalvageRecord(Recording& record, const QString& path, RecordFile::Salvage* info)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray bytes = file.read(RecordFile::kMaxFileSize);
-    if (file.error() != QFileDevice::NoError || !RecordFile::salvage(bytes, record, info))
+    QByteArray bytes;
+    if (!RecordFile::readBytes(path, &bytes) || !RecordFile::salvage(bytes, record, info))
         return false;
     record.fileName.clear();
     record.isNewRecord = false;

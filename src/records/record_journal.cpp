@@ -15,6 +15,7 @@
 
 #include "records/le_bytes.h"
 #include "records/record_journal_sync.h"
+#include "shell/read_file.h"
 
 namespace {
 
@@ -293,18 +294,11 @@ bool RecordJournal::decode(const QByteArray& bytes, Contents& contents)
 
 bool RecordJournal::readFile(const QString& path, Contents& contents, QString* error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = file.errorString();
+    // A regular file only: a FIFO named as a journal would hang the window or the tool.
+    QByteArray bytes;
+    if (ReadFile::readWhole(path, kMaxJournalSize, &bytes, error, ReadFile::Beyond::Ignore)
+        != ReadFile::Status::Read)
         return false;
-    }
-    const QByteArray bytes = file.read(kMaxJournalSize);
-    if (file.error() != QFileDevice::NoError) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
     if (!decode(bytes, contents)) {
         if (error)
             *error = QStringLiteral("not a recording journal, or damaged at its start");

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "records/report_variables.h"
+#include "shell/read_file.h"
 #include "shell/save_file.h"
 
 namespace {
@@ -213,18 +214,11 @@ void limitLengths(QTextDocument& report)
 
 bool ReportEngine::loadTemplate(const QString& path, QString* error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = file.errorString();
+    // A regular file only (a FIFO would hang Preview), at most kMaxTemplateSize of it.
+    QByteArray bytes;
+    if (ReadFile::readWhole(path, kMaxTemplateSize, &bytes, error, ReadFile::Beyond::Ignore)
+        != ReadFile::Status::Read)
         return false;
-    }
-    const QByteArray bytes = file.read(kMaxTemplateSize);
-    if (file.error() != QFileDevice::NoError) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
     setTemplate(QString::fromUtf8(bytes), path);
     return true;
 }

@@ -16,7 +16,12 @@ enum class Status {
     Failed,  // `reason` says why (without the file name); `bytes` is empty
 };
 
-Status readWhole(const QString& path, qint64 limit, QByteArray* bytes, QString* reason = nullptr);
+// What happens to a file larger than the limit: refused unread, or only its first `limit`
+// bytes read (for formats whose readers look no further and salvage what they find).
+enum class Beyond { Refuse, Ignore };
+
+Status readWhole(const QString& path, qint64 limit, QByteArray* bytes, QString* reason = nullptr,
+                 Beyond beyond = Beyond::Refuse);
 
 // The reasons both the reads and the saves give, in the active language.
 QString linkReason();

@@ -27,7 +27,7 @@ Status fail(QByteArray* bytes, QString* reason, const QString& why)
 
 } // namespace
 
-Status readWhole(const QString& path, qint64 limit, QByteArray* bytes, QString* reason)
+Status readWhole(const QString& path, qint64 limit, QByteArray* bytes, QString* reason, Beyond beyond)
 {
     bytes->clear();
     const QByteArray name = QFile::encodeName(path);
@@ -61,17 +61,19 @@ Status readWhole(const QString& path, qint64 limit, QByteArray* bytes, QString* 
         return closing(fail(bytes, reason, directoryReason()));
     if (!S_ISREG(st.st_mode))
         return closing(fail(bytes, reason, notRegularReason()));
-    if (st.st_size > limit)
+    if (st.st_size > limit && beyond == Beyond::Refuse)
         return closing(fail(bytes, reason, tooLargeReason(st.st_size, limit)));
+    // Past the limit, only a refusal needs the one byte more.
+    const qint64 wanted = beyond == Beyond::Refuse ? limit + 1 : limit;
 
     // The file may grow while it is read: never beyond the limit.
-    QByteArray data(static_cast<qsizetype>(st.st_size), Qt::Uninitialized);
+    QByteArray data(static_cast<qsizetype>(std::min<qint64>(st.st_size, wanted)), Qt::Uninitialized);
     qint64 got = 0;
     for (;;) {
         if (got == data.size()) {
-            if (got >= limit + 1)
+            if (got >= wanted)
                 break;
-            data.resize(static_cast<qsizetype>(std::min<qint64>(limit + 1, std::max<qint64>(got * 2, 4096))));
+            data.resize(static_cast<qsizetype>(std::min<qint64>(wanted, std::max<qint64>(got * 2, 4096))));
         }
         const ssize_t n = ::read(fd, data.data() + got, static_cast<size_t>(data.size() - got));
         if (n < 0) {

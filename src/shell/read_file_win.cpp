@@ -5,7 +5,7 @@
 
 namespace ReadFile {
 
-Status readWhole(const QString& path, qint64 limit, QByteArray* bytes, QString* reason)
+Status readWhole(const QString& path, qint64 limit, QByteArray* bytes, QString* reason, Beyond beyond)
 {
     bytes->clear();
     const auto fail = [&](const QString& why) {
@@ -26,12 +26,12 @@ Status readWhole(const QString& path, qint64 limit, QByteArray* bytes, QString* 
         return fail(directoryReason());
     if (!info.isFile())
         return fail(notRegularReason());
-    if (info.size() > limit)
+    if (info.size() > limit && beyond == Beyond::Refuse)
         return fail(tooLargeReason(info.size(), limit));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return fail(file.errorString());
-    QByteArray data = file.read(limit + 1);
+    QByteArray data = file.read(beyond == Beyond::Refuse ? limit + 1 : limit);
     if (file.error() != QFileDevice::NoError)
         return fail(file.errorString());
     if (data.size() > limit)

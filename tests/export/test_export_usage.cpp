@@ -4,6 +4,10 @@
 #include <QProcess>
 #include <QtTest>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 class TestExportUsage : public QObject
 {
     Q_OBJECT
@@ -105,6 +109,34 @@ private slots:
         QCOMPARE(file.exitCode, 1);
         QVERIFY2(file.err.contains("--odd.irl"), file.err.constData());
     }
+
+#ifdef Q_OS_UNIX
+    // A FIFO named as any command's file once hung the tool (waiting for a writer that never
+    // comes, SIGTERM aside). Every reader refuses it at once, naming the file.
+    void aFifoIsRefusedAtOnce_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("record") << QStringList{"record", "FIFO", "--json"};
+        QTest::newRow("record --salvage") << QStringList{"record", "FIFO", "--csv", "--salvage"};
+        QTest::newRow("profiles") << QStringList{"profiles", "FIFO", "--json"};
+        QTest::newRow("oplog") << QStringList{"oplog", "FIFO", "--tsv"};
+        QTest::newRow("figures") << QStringList{"figures", "FIFO", "--csv"};
+        QTest::newRow("recover") << QStringList{"recover", "FIFO", "OUT"};
+    }
+    void aFifoIsRefusedAtOnce()
+    {
+        QFETCH(QStringList, args);
+        QTemporaryDir dir;
+        const QString fifo = dir.filePath(QStringLiteral("in.dat"));
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        args.replaceInStrings(QStringLiteral("FIFO"), fifo);
+        args.replaceInStrings(QStringLiteral("OUT"), dir.filePath(QStringLiteral("out.sld")));
+        const Run r = run(args);
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains(fifo.toUtf8()), r.err.constData());
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("out.sld"))));
+    }
+#endif
 };
 
 QTEST_GUILESS_MAIN(TestExportUsage)

@@ -2,6 +2,10 @@
 
 #include <QtTest>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 #include <QTemporaryDir>
 
 #include "link/begin_hooks.h"
@@ -461,6 +465,41 @@ private slots:
         QCOMPARE(f.link->commandBlock().byte(2), uint8_t(0));
         QCOMPARE(f.link->commandBlock().baudRate(), uint16_t(19200));
     }
+
+#ifdef Q_OS_UNIX
+    // A FIFO named stru.ssf once hung the start; a link could carry the exit's store into
+    // another file. Both are refused with the file named; a link's target keeps its bytes.
+    void linkOrFifoCommandBlockFileIsRefused_data()
+    {
+        QTest::addColumn<bool>("fifo");
+        QTest::newRow("FIFO") << true;
+        QTest::newRow("link") << false;
+    }
+    void linkOrFifoCommandBlockFileIsRefused()
+    {
+        QFETCH(bool, fifo);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("stru.ssf"));
+        const QString target = dir.filePath(QStringLiteral("other"));
+        const QByteArray other(100, char(0x11));
+        if (fifo) {
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else {
+            writeFile(target, other);
+            QVERIFY(QFile::link(target, path));
+        }
+        LinkFixture f;
+        QString error;
+        QVERIFY(!f.link->loadCommandBlocks(path, &error));
+        QVERIFY2(error.startsWith(QDir::toNativeSeparators(path)), qPrintable(error));
+        QCOMPARE(f.link->commandBlock().byte(2), uint8_t(0));
+        error.clear();
+        QVERIFY(!f.link->storeCommandBlocks(path, &error));
+        QVERIFY2(error.startsWith(QDir::toNativeSeparators(path)), qPrintable(error));
+        if (!fifo)
+            QCOMPARE(fileBytes(target), other);
+    }
+#endif
 
     void storeFailureIsReported()
     {

@@ -2,6 +2,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 #include "record_bytes.h"
 #include "records/record_file.h"
 #include "support/file_bytes.h"
@@ -59,6 +63,9 @@ private slots:
     void aFullRecordingStopsAndStillSaves();
     void cutFilesGiveBackWhatTheyHold_data();
     void cutFilesGiveBackWhatTheyHold();
+#ifdef Q_OS_UNIX
+    void fifoOrLinkIsNoRecord();
+#endif
 
 private:
     QTemporaryDir m_dir;
@@ -242,6 +249,28 @@ void TestRecordFile::damagedFilesLoadNothing()
     QCOMPARE(r.header.recordDate, 123.0);
     QCOMPARE(recordFileErrorText(), QStringLiteral("file error!"));
 }
+
+#ifdef Q_OS_UNIX
+// A FIFO named as a record file once hung the window; a link may lead anywhere (/dev/zero).
+// Neither is opened, loaded nor salvaged.
+void TestRecordFile::fifoOrLinkIsNoRecord()
+{
+    const QString fifo = m_dir.filePath("fifo.sld");
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString link = m_dir.filePath("link.sld");
+    const QString good = m_dir.filePath("good.sld");
+    QVERIFY(writeFile(good, current() + tail()));
+    QVERIFY(QFile::link(good, link));
+    for (const QString& path : {fifo, link, QStringLiteral("/dev/zero")}) {
+        Recording r(123.0);
+        QVERIFY2(!LoadRecord(r, path), qPrintable(path));
+        QVERIFY2(!SalvageRecord(r, path), qPrintable(path));
+        QVERIFY(r.samples.isEmpty());
+    }
+    Recording r(123.0);
+    QVERIFY(LoadRecord(r, good));
+}
+#endif
 
 void TestRecordFile::olderFilesWithoutSamplesOpen()
 {

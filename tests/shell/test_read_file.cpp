@@ -46,6 +46,16 @@ private slots:
                      qPrintable(reason));
     }
 
+    // Readers that salvage what they find take the start of a larger file.
+    void theStartOfALargerFileWhenAsked()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("record.sld"));
+        writeAll(path, QByteArray(5000, 'x') + "tail");
+        QByteArray got;
+        QCOMPARE(ReadFile::readWhole(path, 5000, &got, nullptr, ReadFile::Beyond::Ignore), ReadFile::Status::Read);
+        QCOMPARE(got, QByteArray(5000, 'x'));
+    }
+
     void aMissingFileIsNoFailure()
     {
         QByteArray got;
