@@ -1,5 +1,6 @@
 #include "shell/program_location.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -23,6 +24,11 @@ QString programDir(const QString& executableDir)
     if (!overridden.isEmpty())
         return overridden;
     return isInstalled(executableDir) ? Platform::sharedProgramDirectory() : executableDir;
+}
+
+ProgramPaths programPathsOfThisProcess()
+{
+    return ProgramPaths(programDir(QCoreApplication::applicationDirPath()));
 }
 
 Move movePasswordFile(const QString& oldFile, const QString& newFile, QString* error)

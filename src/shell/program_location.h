@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "shell/program_paths.h"
+
 // Where the program directory is and how the password file follows the machine's layout.
 //
 // A build folder or a copied program folder is its own program directory, as it always
@@ -12,6 +14,9 @@ namespace ProgramLocation {
 
 bool isInstalled(const QString& executableDir);
 QString programDir(const QString& executableDir);
+// The paths of this process's program folder: programDir() of the running executable's
+// folder. The program's start-up and tamsel-export ask once and hand the paths on.
+ProgramPaths programPathsOfThisProcess();
 
 // The password file used to lie directly in the folder that now holds the station's data
 // and the system folder. Moves it into systemDir when it is only in the old place; the old

@@ -1,6 +1,5 @@
 #include "shell/program_paths.h"
 
-#include <QCoreApplication>
 #include <QDir>
 
 #include "shell/platform.h"
@@ -14,8 +13,6 @@ QString join(const QString& dir, const QString& name)
 }
 
 } // namespace
-
-ProgramPaths::ProgramPaths() : ProgramPaths(QCoreApplication::applicationDirPath()) {}
 
 ProgramPaths::ProgramPaths(const QString& programDir)
 {

@@ -7,9 +7,9 @@
 class ProgramPaths
 {
 public:
-    // The directory of the executable (QCoreApplication::applicationDirPath).
-    ProgramPaths();
-    // Any directory, with or without a final separator (tests, tools).
+    // Any directory, with or without a final separator. The program folder itself is decided
+    // once, at start-up (ProgramLocation), and handed to every part: there is no default,
+    // because the executable's folder is not the program folder of an installed Tamsel.
     explicit ProgramPaths(const QString& programDir);
 
     QString programDir() const { return m_programDir; }

@@ -263,7 +263,9 @@ bool RecordWindows::saveWindow(TfrmChild* w, const QString& path)
 
 QString RecordWindows::fileFolder() const
 {
-    return m_context.fileFolder.isEmpty() ? QDir::current().filePath(QStringLiteral("file")) : m_context.fileFolder;
+    // The program folder's file/, handed over by the main window; never the current folder,
+    // which is wherever the program happened to be started.
+    return m_context.fileFolder;
 }
 
 QString RecordWindows::chooseFile(FileDialog kind)

@@ -30,7 +30,7 @@ struct RecordWindowsContext
     QMdiArea* mdiArea = nullptr;
     // Parent of the file dialogs and message boxes.
     QWidget* dialogParent = nullptr;
-    // The record files' folder (".\file" under the current directory when empty).
+    // The record files' folder: the program folder's file/.
     QString fileFolder;
     // Where the journals of unsaved recordings are kept; none are kept when empty.
     QString journalFolder;

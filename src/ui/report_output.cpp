@@ -21,9 +21,10 @@
 #include "ui/tfrm_comm_actions.h"
 #include "ui/translated_message_box.h"
 
-ReportOutput::ReportOutput(RecordWindows& windows, QWidget* dialogParent, QObject* parent)
+ReportOutput::ReportOutput(RecordWindows& windows, const ProgramPaths& paths, QWidget* dialogParent, QObject* parent)
     : QObject(parent)
     , m_windows(windows)
+    , m_paths(paths)
     , m_parent(dialogParent)
 {
     // Each acts on the active record window.
@@ -37,7 +38,7 @@ QString ReportOutput::templatePath(Language language) const
 {
     const QString name = language == Language::Chinese ? QStringLiteral("printcn.frf") : QStringLiteral("print.frf");
     if (m_templateFolder.isEmpty())
-        return ProgramPaths().dataFile(name);
+        return m_paths.dataFile(name);
     return m_templateFolder + QLatin1Char('/') + name;
 }
 
@@ -55,8 +56,7 @@ std::unique_ptr<QTextDocument> ReportOutput::prepare(TfrmChild* window)
     ReportEngine& engine = window->reportEngine();
     // Not found: no message, the window keeps the template it had.
     engine.loadTemplate(templatePath(style.language));
-    const ReportSource source{window->record(), style,
-                              reportFigures(window->record(), ProgramPaths().settingsFile(), style)};
+    const ReportSource source{window->record(), style, reportFigures(window->record(), m_paths.settingsFile(), style)};
     return engine.prepare([&source](const QString& name) { return ReportVariable(name, source); }, picture);
 }
 

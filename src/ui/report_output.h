@@ -8,6 +8,7 @@
 #include <QString>
 
 #include "shell/language.h"
+#include "shell/program_paths.h"
 
 class QPrinter;
 class QTextDocument;
@@ -24,7 +25,8 @@ class ReportOutput : public QObject
     Q_OBJECT
 public:
     // Connects the three commands of the windows' actions to the active record window.
-    ReportOutput(RecordWindows& windows, QWidget* dialogParent, QObject* parent = nullptr);
+    // Templates and the process window come from the program folder of `paths`.
+    ReportOutput(RecordWindows& windows, const ProgramPaths& paths, QWidget* dialogParent, QObject* parent = nullptr);
 
     // Where print.frf and printcn.frf lie: the program's data folder unless set.
     void setTemplateFolder(const QString& folder) { m_templateFolder = folder; }
@@ -55,6 +57,7 @@ private:
     void savePdf(QTextDocument& report, QWidget* parent);
 
     RecordWindows& m_windows;
+    ProgramPaths m_paths;
     QWidget* m_parent;
     QString m_templateFolder;
     PrinterFactory m_makePrinter;

@@ -18,6 +18,7 @@ void TfrmComm::installRecordWindows()
     c.link = m_link.get();
     c.mdiArea = m_mdiArea;
     c.dialogParent = this;
+    c.fileFolder = m_paths.fileDir();
     c.journalFolder = m_paths.programFile(QStringLiteral("journal"));
     m_recordWindows = new RecordWindows(c, this);
     // A double click on a chart leaves the whole frame to the record windows, the next
@@ -29,7 +30,7 @@ void TfrmComm::installRecordWindows()
             [this](const QString& text) { setStatusPanelText(1, text); });
     connect(m_recordWindows, &RecordWindows::operatorInputPageWanted, this,
             [this] { m_pageControl->setCurrentIndex(OperatorInputPage); });
-    m_reportOutput = new ReportOutput(*m_recordWindows, this, this);
+    m_reportOutput = new ReportOutput(*m_recordWindows, m_paths, this, this);
     setPageWidget(OperatorInputPage, m_recordWindows->operatorInputPanel());
     setPageWidget(ProcessValuesPage, m_recordWindows->processValuesTable());
     // "Process figures", the page after "Process values": the active record's figures.

@@ -1,6 +1,5 @@
 #include <QtTest>
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QLocale>
 #include <QScopeGuard>
@@ -15,11 +14,6 @@ class TestProgramPaths : public QObject
     static QString native(const QString& path) { return QDir::toNativeSeparators(path); }
 
 private slots:
-    void defaultIsTheExecutableDirectory()
-    {
-        QCOMPARE(ProgramPaths().programDir(), native(QCoreApplication::applicationDirPath()));
-    }
-
     void finalSeparatorMakesNoDifference_data()
     {
         QTest::addColumn<QString>("given");

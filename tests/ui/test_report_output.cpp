@@ -52,7 +52,7 @@ private:
 void TestReportOutput::init()
 {
     setUp(QSize(1200, 900));
-    m_reports = std::make_unique<ReportOutput>(*m_windows, m_frame.get());
+    m_reports = std::make_unique<ReportOutput>(*m_windows, ProgramPaths(QStringLiteral(TAMSEL_BIN_DIR)), m_frame.get());
     m_reports->setTemplateFolder(QStringLiteral(TAMSEL_BIN_DIR "/data"));
     show();
 }

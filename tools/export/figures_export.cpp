@@ -10,7 +10,7 @@
 #include "records/figure_texts.h"
 #include "records/record_file.h"
 #include "shell/ini_file.h"
-#include "shell/program_paths.h"
+#include "shell/program_location.h"
 
 namespace {
 
@@ -90,7 +90,7 @@ QStringList figureFields(const Recording& record, const ProcessWindow& window)
 
 ProcessWindow exportProcessWindow(const QString& iniPath)
 {
-    const IniFile ini(iniPath.isEmpty() ? ProgramPaths().settingsFile() : iniPath);
+    const IniFile ini(iniPath.isEmpty() ? ProgramLocation::programPathsOfThisProcess().settingsFile() : iniPath);
     return ProcessWindow::read(ini);
 }
 

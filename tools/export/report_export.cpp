@@ -5,14 +5,15 @@
 #include "records/record_chart.h"
 #include "records/report_engine.h"
 #include "records/report_variables.h"
-#include "shell/program_paths.h"
+#include "shell/program_location.h"
 #include "shell/program_settings.h"
 #include "shell/settings.h"
 
 bool writePdfReport(const Recording& record, const PdfReportOptions& options, QString* error)
 {
-    // The program folder's settings: the English unit texts and the line width.
-    const ProgramPaths paths;
+    // The program folder's settings (the English unit texts, the line width, the process
+    // window) and templates: the folder the program itself works in, also when installed.
+    const ProgramPaths paths = ProgramLocation::programPathsOfThisProcess();
     const Settings settings(paths);
     ProgramSettings program;
     program.readStartSettings(settings, systemDefaultLanguageId());
