@@ -120,3 +120,14 @@ put('report_template', 'shipped-absurd-record', shipped + b'\n#record\n' + recor
 put('report_template', 'variables', b'<p>[p3] [c1] [t1] [nosuch] [p3</p><img src="Picture1"><img src="missing.png">')
 put('report_template', 'table', b'<table border=1>' + b'<tr><td>[d1t]</td><td colspan=99999>[d1c]</td></tr>' * 20 + b'</table>')
 put('report_template', 'not-utf8', b'\xb2\xf0 <b>\xff\xfe</b> [p3]')
+
+# Inputs above libFuzzer's default 4 KB, so that the targets also try large files (libFuzzer
+# takes the largest seed as its length limit): many rows, samples, entries and blank lines.
+put('record_file', 'many-samples', record(header(), 400, 40))
+put('record_journal', 'many-samples', magic + entry(b'H', header()) + b''.join(entry(b'S', struct.pack('<I', i) + sample(i, 30 + i % 200)) for i in range(300)))
+put('profile_file', 'forty-rows', struct.pack('<H', 40) + (r1 + r2) * 20)
+put('ini_settings', 'blank-lines', b'[Option]\r\nlanguage=0\r\n' + b'\r\n' * 6000 + b'[Comm]\r\nCommPort=1\r\n' + b' \t\n' * 2000)
+put('user_list', 'many-users', (u1 + u2) * 30)
+put('operation_log', 'many-entries', (o1 + o2) * 12)
+put('command_blocks', 'long-file', frame(150, 0x2D) + frame(30, 0) + bytes(8000))
+put('report_template', 'long-table', b'<table border=1>' + b'<tr><td>[d1t] [p3]</td><td>[d1c]</td></tr>' * 200 + b'</table>')
