@@ -443,6 +443,38 @@ The station stays locked and the profile table protected while it cannot be read
       <source>The recording cannot be kept safe against a crash (%1). It stays in the window; save it as usual.</source>
       <translation>无法为记录建立防崩溃备份（%1）。记录仍在窗口中，请照常保存。</translation>
     </message>
+    <message>
+      <source>Cancel</source>
+      <translation>取消</translation>
+    </message>
+    <message>
+      <source>&amp;Save</source>
+      <translation>保存(&amp;S)</translation>
+    </message>
+    <message>
+      <source>Save &amp;all</source>
+      <translation>全部保存(&amp;A)</translation>
+    </message>
+    <message>
+      <source>The recording in this window is not saved. Save it before the window closes?</source>
+      <translation>此窗口中的记录尚未保存。关闭窗口前是否保存？</translation>
+    </message>
+    <message>
+      <source>These recordings are not saved:
+%1
+Save them before Tamsel ends?</source>
+      <translation>以下记录尚未保存：
+%1
+是否在 Tamsel 结束前保存？</translation>
+    </message>
+    <message>
+      <source>The samples in this window are not saved. Delete them?</source>
+      <translation>此窗口中的采样点尚未保存。是否删除？</translation>
+    </message>
+    <message>
+      <source>Another Tamsel session is running on this station folder (%1). The recordings it keeps are not offered here.</source>
+      <translation>另一个 Tamsel 会话正在使用此工作站文件夹（%1）。该会话保留的记录不会在此提供。</translation>
+    </message>
   </context>
   <context>
     <name>ReportOutput</name>

@@ -97,7 +97,7 @@ int main(int argc, char* argv[])
     recordFiles->open(files);
 
     QuitSignalWatcher quitSignals;
-    QObject::connect(&quitSignals, &QuitSignalWatcher::quitRequested, &frmComm, [&frmComm] { frmComm.close(); });
+    QObject::connect(&quitSignals, &QuitSignalWatcher::quitRequested, &frmComm, [&frmComm] { frmComm.endSession(); });
 
     // Maximised; without a window manager to do it, the window takes the screen itself.
     if (const QScreen* screen = QGuiApplication::primaryScreen())

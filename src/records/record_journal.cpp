@@ -119,6 +119,28 @@ RecordJournal::~RecordJournal()
     closeFile();
 }
 
+RecordJournal::RecordJournal(RecordJournal&& other) noexcept
+{
+    *this = std::move(other);
+}
+
+RecordJournal& RecordJournal::operator=(RecordJournal&& other) noexcept
+{
+    if (this == &other)
+        return *this;
+    closeFile();
+    m_path = std::move(other.m_path);
+    m_file = std::move(other.m_file);
+    m_holdOnly = other.m_holdOnly;
+    m_syncer = std::move(other.m_syncer);
+    m_header = other.m_header;
+    m_dots = std::move(other.m_dots);
+    m_samples = other.m_samples;
+    other.m_path.clear();
+    other.m_samples = 0;
+    return *this;
+}
+
 QByteArray RecordJournal::fileMagic()
 {
     return QByteArray("TJNL\x01\x00\x00\x00", 8);
@@ -149,8 +171,13 @@ bool RecordJournal::start(const QString& folder, const Recording& record, QStrin
     for (int n = 0; n < 100; ++n) {
         // The counter keeps names of the same millisecond in the order they were made.
         file->setFileName(QDir(folder).filePath(stem + QStringLiteral("-%1").arg(n, 2, 10, QLatin1Char('0')) + Suffix));
-        if (file->open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
+        if (!file->open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
+            continue;
+        // Locked before anything is in it. Another session that looked at the new, empty
+        // file in between holds it for a moment: this one takes the next name.
+        if (lockFileExclusive(file->handle()))
             break;
+        file->close();
     }
     if (!file->isOpen()) {
         if (error)
@@ -159,6 +186,7 @@ bool RecordJournal::start(const QString& folder, const Recording& record, QStrin
     }
     m_path = file->fileName();
     m_file = std::move(file);
+    m_holdOnly = false;
     m_syncer = std::make_unique<Syncer>(m_file->handle());
     m_header = record.header;
     m_dots = record.dots;
@@ -171,9 +199,43 @@ bool RecordJournal::start(const QString& folder, const Recording& record, QStrin
     return write(bytes, error);
 }
 
+RecordJournal::Hold RecordJournal::hold(const QString& path, QString* error)
+{
+    closeFile();
+    m_path.clear();
+    auto file = std::make_unique<QFile>(path);
+    if (!file->open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = file->errorString();
+        return Hold::Failed;
+    }
+    if (!lockFileExclusive(file->handle()))
+        return Hold::HeldElsewhere;
+    m_path = path;
+    m_file = std::move(file);
+    m_holdOnly = true;
+    return Hold::Held;
+}
+
+RecordJournal::Session RecordJournal::holdSession(const QString& folder, std::unique_ptr<QFile>& mark)
+{
+    mark.reset();
+    if (!QDir().mkpath(folder))
+        return Session::Unknown;
+    auto file = std::make_unique<QFile>(QDir(folder).filePath(QLatin1String(SessionMarkName)));
+    // Made by whichever session came first; another account may only be able to read it,
+    // which is enough to hold the lock.
+    if (!file->open(QIODevice::ReadWrite) && !file->open(QIODevice::ReadOnly))
+        return Session::Unknown;
+    if (!lockFileExclusive(file->handle()))
+        return Session::Another;
+    mark = std::move(file);
+    return Session::Alone;
+}
+
 bool RecordJournal::update(const Recording& record, QString* error)
 {
-    if (!m_file)
+    if (!m_file || m_holdOnly)
         return true;
     QByteArray bytes;
     if (record.header != m_header) {
@@ -210,7 +272,8 @@ void RecordJournal::closeFile()
 {
     m_syncer.reset();
     if (m_file) {
-        syncFileToDisk(m_file->handle());
+        if (!m_holdOnly)
+            syncFileToDisk(m_file->handle());
         m_file->close();
         m_file.reset();
     }
@@ -220,10 +283,15 @@ void RecordJournal::discard()
 {
     m_syncer.reset();
     if (m_file) {
+        // Removed while still locked, so nobody else can take it in between (where the
+        // system lets an open file be removed).
+        const bool removed = QFile::remove(m_path);
         m_file->close();
         m_file.reset();
-        QFile::remove(m_path);
+        if (!removed)
+            QFile::remove(m_path);
     }
+    m_holdOnly = false;
     m_path.clear();
     m_samples = 0;
 }

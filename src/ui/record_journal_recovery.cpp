@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -47,13 +48,19 @@ QList<TfrmChild*> RecordWindows::offerJournals()
     QList<TfrmChild*> opened;
     if (m_context.journalFolder.isEmpty())
         return opened;
+    holdSessionMark();
     for (const QString& path : RecordJournal::pending(m_context.journalFolder)) {
         // The window that records now has its own journal open.
         if (m_target && m_target->journalPath() == path)
             continue;
-        RecordJournal::Contents contents;
+        // Held while it is offered; one that another session writes or shows is not ours.
+        RecordJournal journal;
         QString reason;
-        if (!RecordJournal::readFile(path, contents, &reason)) {
+        const RecordJournal::Hold held = journal.hold(path, &reason);
+        if (held == RecordJournal::Hold::HeldElsewhere)
+            continue;
+        RecordJournal::Contents contents;
+        if (held == RecordJournal::Hold::Failed || !RecordJournal::readFile(path, contents, &reason)) {
             TranslatedMessageBox::warning(m_context.dialogParent,
                                           tr("The unsaved recording %1 cannot be read (%2). It is left where it is.")
                                               .arg(QDir::toNativeSeparators(path), reason));
@@ -65,7 +72,7 @@ QList<TfrmChild*> RecordWindows::offerJournals()
         const JournalAnswer answer =
             m_askJournal ? m_askJournal(question) : askOperator(m_context.dialogParent, question);
         if (answer == JournalAnswer::Discard) {
-            QFile::remove(path);
+            journal.discard();
             continue;
         }
         if (answer == JournalAnswer::Keep)
@@ -73,7 +80,8 @@ QList<TfrmChild*> RecordWindows::offerJournals()
 
         TfrmChild* w = makeRecordWindow();
         w->record() = std::move(contents.record);
-        w->adoptJournal(path);
+        w->adoptJournal(std::move(journal));
+        w->setUnsaved(true);
         showActiveRecord(w);
         drawChart(w);
         w->setWindowTitle(tr("Recovered recording of %1").arg(dateText(w->record().header.recordDate)));
@@ -81,6 +89,19 @@ QList<TfrmChild*> RecordWindows::offerJournals()
     }
     updateActionStates();
     return opened;
+}
+
+void RecordWindows::holdSessionMark()
+{
+    if (m_sessionMark)
+        return;
+    // Another operator account may run Tamsel on the same installed station folder.
+    if (RecordJournal::holdSession(m_context.journalFolder, m_sessionMark) == RecordJournal::Session::Another)
+        TranslatedMessageBox::warning(
+            m_context.dialogParent,
+            tr("Another Tamsel session is running on this station folder (%1). The recordings it keeps are not "
+               "offered here.")
+                .arg(QDir::toNativeSeparators(QFileInfo(m_context.journalFolder).absolutePath())));
 }
 
 void RecordWindows::startJournal(TfrmChild* w)
@@ -126,6 +147,7 @@ bool RecordWindows::offerSalvage(TfrmChild* w, const QString& path)
         return false;
     // Unsaved and without a file name: a save asks for a new name, the damaged file stays.
     w->record() = std::move(salvaged);
+    w->setUnsaved(true);
     showActiveRecord(w);
     drawChart(w);
     w->setWindowTitle(tr("Salvaged from %1").arg(QDir::toNativeSeparators(path)));

@@ -6,15 +6,19 @@
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTableView>
 #include <QTimer>
 
 #include "link/station_link.h"
 #include "records/header_display.h"
 #include "records/record_file.h"
+#include "records/stale_samples.h"
 #include "ui/chart_analysis_commands.h"
 #include "ui/operator_input_panel.h"
 #include "ui/record_chart_view.h"
@@ -22,6 +26,30 @@
 #include "ui/tfrm_comm_actions.h"
 #include "ui/translated_message_box.h"
 #include "ui/ui_language.h"
+
+namespace {
+
+enum class UnsavedAnswer { Save, Discard, Cancel };
+
+// Save (all) / Discard / Cancel in the interface language; Escape and closing the box cancel.
+UnsavedAnswer askAboutUnsaved(QWidget* parent, const QString& question, const QString& saveText)
+{
+    QMessageBox box(QMessageBox::Question, QCoreApplication::translate("TranslatedMessageBox", "Confirm"), question,
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
+    box.button(QMessageBox::Save)->setText(saveText);
+    box.button(QMessageBox::Discard)->setText(RecordWindows::tr("&Discard"));
+    box.button(QMessageBox::Cancel)->setText(RecordWindows::tr("Cancel"));
+    box.setDefaultButton(QMessageBox::Save);
+    box.setEscapeButton(QMessageBox::Cancel);
+    box.exec();
+    if (box.clickedButton() == box.button(QMessageBox::Save))
+        return UnsavedAnswer::Save;
+    if (box.clickedButton() == box.button(QMessageBox::Discard))
+        return UnsavedAnswer::Discard;
+    return UnsavedAnswer::Cancel;
+}
+
+} // namespace
 
 RecordWindows::RecordWindows(const RecordWindowsContext& context, QObject* parent) : QObject(parent), m_context(context)
 {
@@ -74,6 +102,9 @@ RecordWindows::RecordWindows(const RecordWindowsContext& context, QObject* paren
     // The link samples into the recording target through this object; it may outlive us.
     m_context.link->setRecordingTargetProvider(
         [self = QPointer<RecordWindows>(this)]() -> RecordingTarget* { return self ? self->linkTarget() : nullptr; });
+    // A logout may end the program without asking anybody: keep every journal.
+    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        connect(app, &QGuiApplication::commitDataRequest, this, [this] { setSessionEnding(); });
     updateActionStates();
 }
 
@@ -152,6 +183,7 @@ TfrmChild* RecordWindows::openRecord(const QString& path)
         }
         return w;
     }
+    StaleSamples::apply(path, w->record().samples);
     if (activeRecordWindow() == w)
         m_model.fill(w->record().samples);
     drawChart(w);
@@ -199,6 +231,12 @@ void RecordWindows::deleteRecording()
 {
     if (!m_target)
         return;
+    if (m_target->hasUnsavedSamples()
+        && !TranslatedMessageBox::confirm(m_context.dialogParent,
+                                          tr("The samples in this window are not saved. Delete them?")))
+        return;
+    if (!m_target)
+        return;
     m_target->record().deleteRecording();
     // What was recorded is discarded; a recording that goes on starts a journal afresh.
     m_target->discardJournal();
@@ -226,6 +264,7 @@ bool RecordWindows::save()
     const bool ok = saveWindow(w, name);
     if (ok) {
         w->record().savedOrLoaded = true;
+        w->setUnsaved(false);
         w->discardJournal();
         recordOff();
         m_target = nullptr;
@@ -254,7 +293,11 @@ bool RecordWindows::saveWindow(TfrmChild* w, const QString& path)
         TranslatedMessageBox::error(m_context.dialogParent, error);
         return false;
     }
+    // The link's stale marks beside the file, which has no room for them.
+    if (!StaleSamples::save(path, w->record().samples, &error))
+        TranslatedMessageBox::warning(m_context.dialogParent, error);
     w->setWindowTitle(QStringLiteral("Tamsel --") + path);
+    w->setUnsaved(false);
     // Saved: the journal is no longer needed, unless the recording goes on.
     if (w != m_target || !m_context.actions->actnRecord->isChecked())
         w->discardJournal();
@@ -347,10 +390,18 @@ bool RecordWindows::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Close) {
         auto* w = qobject_cast<TfrmChild*>(watched);
-        if (w && m_windows.contains(w) && !mayClose(w)) {
-            event->ignore();
-            TranslatedMessageBox::warning(w, TfrmChild::tr("Can't close the child form,please stop recording first!"));
-            return true;
+        if (w && m_windows.contains(w)) {
+            if (w == m_target && m_context.actions->actnRecord->isChecked() && !m_closingAfterImport
+                && !m_sessionEnding) {
+                event->ignore();
+                TranslatedMessageBox::warning(w,
+                                              TfrmChild::tr("Can't close the child form,please stop recording first!"));
+                return true;
+            }
+            if (!mayClose(w)) {
+                event->ignore();
+                return true;
+            }
         }
     }
     return QObject::eventFilter(watched, event);
@@ -358,15 +409,84 @@ bool RecordWindows::eventFilter(QObject* watched, QEvent* event)
 
 bool RecordWindows::mayClose(TfrmChild* w)
 {
-    if (w != m_target || m_closingAfterImport)
+    // The program ends without the operator: the journals stay for the next start.
+    if (m_closingAfterImport || m_sessionEnding)
         return true;
-    if (m_context.actions->actnRecord->isChecked())
-        return false;
-    // Closed without saving: the operator discards the recording.
+    if (w->hasUnsavedSamples()) {
+        switch (askAboutUnsaved(w, tr("The recording in this window is not saved. Save it before the window closes?"),
+                                tr("&Save"))) {
+        case UnsavedAnswer::Save:
+            if (!saveUnsaved(w))
+                return false;
+            break;
+        case UnsavedAnswer::Discard:
+            break;
+        case UnsavedAnswer::Cancel:
+            return false;
+        }
+    }
+    // Saved, empty, or discarded by the operator's answer: no journal is needed any more.
     w->discardJournal();
-    m_target = nullptr;
-    updateActionStates();
+    if (w == m_target) {
+        m_target = nullptr;
+        updateActionStates();
+    }
     return true;
+}
+
+bool RecordWindows::saveUnsaved(TfrmChild* w)
+{
+    if (w == m_target)
+        return save();
+    // A recovered or salvaged recording has no file of its own yet.
+    m_saving = true;
+    const QString path = chooseFile(FileDialog::Save);
+    const bool ok = !path.isEmpty() && saveWindow(w, path);
+    if (ok)
+        w->record().savedOrLoaded = true;
+    m_saving = false;
+    return ok;
+}
+
+bool RecordWindows::mayExit()
+{
+    if (m_closingAfterImport || m_sessionEnding)
+        return true;
+    // The recording window refuses when it is asked to close; nothing is asked before that.
+    if (m_target && m_context.actions->actnRecord->isChecked())
+        return true;
+    QList<TfrmChild*> unsaved;
+    QStringList titles;
+    for (TfrmChild* w : std::as_const(m_windows)) {
+        if (w->hasUnsavedSamples()) {
+            unsaved << w;
+            titles << w->windowTitle();
+        }
+    }
+    if (unsaved.isEmpty())
+        return true;
+    const QString question =
+        tr("These recordings are not saved:\n%1\nSave them before Tamsel ends?").arg(titles.join(QLatin1Char('\n')));
+    switch (askAboutUnsaved(m_context.dialogParent, question, tr("Save &all"))) {
+    case UnsavedAnswer::Save:
+        for (TfrmChild* w : std::as_const(unsaved)) {
+            if (!m_windows.contains(w))
+                continue;
+            if (QMdiSubWindow* sub = w->subWindow())
+                m_context.mdiArea->setActiveSubWindow(sub);
+            if (!saveUnsaved(w))
+                return false;
+        }
+        return true;
+    case UnsavedAnswer::Discard:
+        // The windows close next; the journals go with them.
+        for (TfrmChild* w : std::as_const(unsaved))
+            w->setUnsaved(false);
+        return true;
+    case UnsavedAnswer::Cancel:
+        break;
+    }
+    return false;
 }
 
 void RecordWindows::recordWindowDestroyed(QObject* window)
@@ -410,9 +530,16 @@ void RecordWindows::ShowHeader()
 
 void RecordWindows::TakeSample(const StationStatus& status)
 {
+    TakeLinkSample(status, true);
+}
+
+void RecordWindows::TakeLinkSample(const StationStatus& status, bool newFrame)
+{
     TfrmChild* w = m_target;
     if (!w || !w->record().TakeSample(status, m_context.link->samplingInterval()))
         return;
+    w->record().samples.last().stale = !newFrame;
+    w->setUnsaved(true);
     journalChanges(w);
     // Only the rows not shown yet; then the newest rows into view.
     if (activeRecordWindow() == w && m_model.extend(w->record().samples) && m_table)

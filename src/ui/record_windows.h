@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include <QList>
 #include <QObject>
@@ -18,6 +19,7 @@ class ChartAnalysisCommands;
 class QMdiArea;
 class QMdiSubWindow;
 class QEvent;
+class QFile;
 class QWidget;
 class StationLink;
 class TfrmCommActions;
@@ -75,8 +77,17 @@ public:
     bool save();                                // actnSave
     bool saveAs();                              // actnSaveas
     void setFileChooser(FileChooser chooser) { m_chooseFile = std::move(chooser); }
-    // After a parameter import the program closes itself: no window refuses or asks.
+    // After a parameter import the program closes itself: no window refuses or asks, and
+    // unsaved recordings keep their journals for the next start.
     void setClosingAfterImport(bool on) { m_closingAfterImport = on; }
+
+    // Exit: with unsaved recordings the operator is asked once whether to save them all,
+    // discard them or go on working. False when Tamsel goes on (Cancel, a save that failed
+    // or was cancelled). A recording that is still on is left to its window's refusal.
+    bool mayExit();
+    // The session ends (SIGTERM, logout): every window closes without a question and keeps
+    // its journal, which the next start offers. Nothing unsaved is removed from then on.
+    void setSessionEnding() { m_sessionEnding = true; }
 
     // The language switch: every record window redrawn, the header shown again, the
     // recording target's caption and the table headings in the new language.
@@ -96,6 +107,7 @@ public:
     void RefreshHeaderFromStation(const StationStatus& status) override;
     void ShowHeader() override;
     void TakeSample(const StationStatus& status) override;
+    void TakeLinkSample(const StationStatus& status, bool newFrame) override;
 
     // At start: every journal left over is offered as a record window, one by one
     // (record_journal_recovery.cpp). Returns the windows opened.
@@ -124,6 +136,8 @@ private:
     void onActivated(QMdiSubWindow* sub);
     void recordOff();
     bool mayClose(TfrmChild* window);
+    bool saveUnsaved(TfrmChild* window);
+    void holdSessionMark();
     void recordWindowDestroyed(QObject* window);
     void showHeaderOf(TfrmChild* window);
     void showActiveRecord(TfrmChild* window);
@@ -145,6 +159,8 @@ private:
     QList<TfrmChild*> m_windows;
     bool m_saving = false;
     bool m_closingAfterImport = false;
+    bool m_sessionEnding = false;
+    std::unique_ptr<QFile> m_sessionMark;
     FileChooser m_chooseFile;
     ChartAnalysisCommands* m_analysis = nullptr;
     JournalAsker m_askJournal;

@@ -60,9 +60,15 @@ public:
     bool startJournal(const QString& folder, QString* error);
     bool journalChanges(QString* error);
     void discardJournal();
-    // A window opened from a journal left over: the journal goes once the record is saved.
-    void adoptJournal(const QString& path) { m_adoptedJournal = path; }
+    // A window opened from a journal left over takes over its hold: the journal goes once
+    // the record is saved or discarded, and no other session offers it meanwhile.
+    void adoptJournal(RecordJournal&& journal);
     QString journalPath() const;
+
+    // Samples that no file holds yet: taken since the last save, recovered or salvaged.
+    // Closing, Delete and Exit ask before such samples go.
+    bool hasUnsavedSamples() const;
+    void setUnsaved(bool unsaved) { m_unsaved = unsaved; }
 
 protected:
     void changeEvent(QEvent* e) override;
@@ -83,5 +89,5 @@ private:
     QAction* m_close = nullptr;
     ReportEngine m_report;
     RecordJournal m_journal;
-    QString m_adoptedJournal;
+    bool m_unsaved = false;
 };

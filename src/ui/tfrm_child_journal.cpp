@@ -1,7 +1,5 @@
 // The record window's journal: what keeps an unsaved recording when the program dies.
 
-#include <QFile>
-
 #include "ui/tfrm_child.h"
 
 bool TfrmChild::startJournal(const QString& folder, QString* error)
@@ -17,13 +15,19 @@ bool TfrmChild::journalChanges(QString* error)
 void TfrmChild::discardJournal()
 {
     m_journal.discard();
-    if (!m_adoptedJournal.isEmpty()) {
-        QFile::remove(m_adoptedJournal);
-        m_adoptedJournal.clear();
-    }
+}
+
+void TfrmChild::adoptJournal(RecordJournal&& journal)
+{
+    m_journal = std::move(journal);
 }
 
 QString TfrmChild::journalPath() const
 {
-    return m_journal.isOpen() ? m_journal.path() : m_adoptedJournal;
+    return m_journal.isOpen() ? m_journal.path() : QString();
+}
+
+bool TfrmChild::hasUnsavedSamples() const
+{
+    return m_unsaved && !m_record.samples.isEmpty();
 }

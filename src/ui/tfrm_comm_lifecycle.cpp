@@ -152,6 +152,11 @@ void TfrmComm::closeEvent(QCloseEvent* e)
         e->accept();
         return;
     }
+    // Unsaved recordings: saved, discarded or kept open, as the operator answers.
+    if (m_recordWindows && !m_recordWindows->mayExit()) {
+        e->ignore();
+        return;
+    }
     // Every record window is asked; a recording one refuses and the program runs on. The
     // window that records is asked first, so a refusal leaves the others open as well.
     QList<QMdiSubWindow*> windows = m_mdiArea->subWindowList();
@@ -179,6 +184,14 @@ void TfrmComm::closeEvent(QCloseEvent* e)
     e->accept();
     // The main window is the program: the event loop ends with it.
     QCoreApplication::quit();
+}
+
+void TfrmComm::endSession()
+{
+    // Nobody is there to answer: nothing unsaved is discarded, the journals stay.
+    if (m_recordWindows)
+        m_recordWindows->setSessionEnding();
+    close();
 }
 
 void TfrmComm::shutdown()

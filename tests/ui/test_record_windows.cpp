@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -32,10 +33,24 @@ private slots:
     void aFullRecordingStopsWithAMessage();
     void recordingKeepsAJournalUntilSavedOrDeleted();
     void leftoverJournalsAreOfferedOneByOne();
+    void closingAnUnsavedWindowAsks_data();
+    void closingAnUnsavedWindowAsks();
+    void deleteAsksOnlyForUnsavedSamples();
+    void anotherSessionsJournalsAreNotOffered();
 
 private:
     QString journalFolder() const { return m_dir.filePath(QStringLiteral("journal")); }
     QStringList journals() const { return RecordJournal::pending(journalFolder()); }
+    // A new record window with `n` samples taken and Record switched off again.
+    TfrmChild* stoppedRun(int n)
+    {
+        TfrmChild* w = m_windows->newRecord();
+        m_actions->actnRecord->trigger();
+        for (int i = 0; i < n; ++i)
+            m_windows->TakeSample(frame(uint16_t(60 + i), 0));
+        m_actions->actnRecord->trigger();
+        return w;
+    }
 };
 
 void TestRecordWindows::init()
@@ -198,8 +213,11 @@ void TestRecordWindows::recordingKeepsAJournalUntilSavedOrDeleted()
     QCOMPARE(c.record.samples, w->record().samples);
     QCOMPARE(c.record.header.operatorName, QByteArray("Zhao"));
 
-    // Delete discards what was recorded; the recording goes on in a fresh journal.
+    // Delete discards what was recorded, once the operator agrees; the recording goes on in
+    // a fresh journal.
     m_actions->actnDeleRec->trigger();
+    QCOMPARE(watcher.seen, QStringList{QStringLiteral("The samples in this window are not saved. Delete them?")});
+    watcher.seen.clear();
     m_windows->TakeSample(frame(50, 0));
     QCOMPARE(journals().size(), 1);
     QVERIFY(RecordJournal::readFile(journals().first(), c));
@@ -258,7 +276,7 @@ void TestRecordWindows::leftoverJournalsAreOfferedOneByOne()
         QStringLiteral("A recording of 2026-03-04 10:20:30, 1 samples, was not saved when Tamsel ended. Open it?"));
     QVERIFY(questions[1].contains(QStringLiteral(", 2 samples,")));
     QVERIFY(watcher.seen.size() == 1 && watcher.seen.first().contains(QStringLiteral("cannot be read")));
-    QCOMPARE(QDir(journalFolder()).entryList(QDir::Files).size(), 3); // Open, Keep and the damaged one
+    QCOMPARE(journals().size(), 3); // Open, Keep and the damaged one
     QVERIFY(!QFile::exists(left[2]));
     QVERIFY(QFile::exists(damaged));
 
@@ -287,6 +305,135 @@ void TestRecordWindows::leftoverJournalsAreOfferedOneByOne()
     QVERIFY(m_windows->offerJournals().isEmpty());
     QCOMPARE(watcher.seen, QStringList{questions[1]});
     QVERIFY(journals().isEmpty());
+}
+
+void TestRecordWindows::closingAnUnsavedWindowAsks_data()
+{
+    QTest::addColumn<int>("samples");
+    QTest::addColumn<QMessageBox::StandardButton>("answer");
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<bool>("closes");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("cancel keeps window and journal") << 3 << QMessageBox::Cancel << true << false << false;
+    QTest::newRow("discard") << 3 << QMessageBox::Discard << true << true << false;
+    QTest::newRow("save") << 3 << QMessageBox::Save << true << true << true;
+    QTest::newRow("nothing recorded closes at once") << 0 << QMessageBox::Cancel << false << true << false;
+}
+
+void TestRecordWindows::closingAnUnsavedWindowAsks()
+{
+    QFETCH(int, samples);
+    QFETCH(QMessageBox::StandardButton, answer);
+    QFETCH(bool, asked);
+    QFETCH(bool, closes);
+    QFETCH(bool, saved);
+    QDir(journalFolder()).removeRecursively();
+    ModalWatcher watcher;
+    watcher.boxAnswer = answer;
+    const QString path = m_dir.filePath("closing.sld");
+    QFile::remove(path);
+    m_windows->setFileChooser([&](RecordWindows::FileDialog, const QString&) { return path; });
+    QPointer<TfrmChild> w = stoppedRun(samples);
+    const QStringList journalled = journals();
+    QCOMPARE(journalled.size(), 1);
+
+    w->subWindow()->close();
+    QCoreApplication::processEvents();
+    const QStringList expected{
+        QStringLiteral("The recording in this window is not saved. Save it before the window closes?")};
+    QCOMPARE(watcher.seen, asked ? expected : QStringList());
+    if (closes)
+        QTRY_VERIFY(w.isNull());
+    else
+        QVERIFY(w && w->isVisible());
+    QCOMPARE(journals(), closes ? QStringList() : journalled);
+    QCOMPARE(QFile::exists(path), saved);
+    if (saved) {
+        Recording back;
+        QVERIFY(LoadRecord(back, path));
+        QCOMPARE(back.samples.size(), samples);
+    }
+    // The window that stays is still the one New made.
+    QCOMPARE(m_windows->recordingTarget() == nullptr, closes);
+}
+
+void TestRecordWindows::deleteAsksOnlyForUnsavedSamples()
+{
+    ModalWatcher watcher;
+    TfrmChild* w = stoppedRun(4);
+    const QString question = QStringLiteral("The samples in this window are not saved. Delete them?");
+    watcher.boxAnswer = QMessageBox::No;
+    m_actions->actnDeleRec->trigger();
+    QCOMPARE(watcher.seen, QStringList{question});
+    QCOMPARE(w->record().samples.size(), 4);
+    QCOMPARE(journals().size(), 1);
+
+    // Saved under a name, the same samples go without a question.
+    const QString path = m_dir.filePath("kept.sld");
+    m_windows->setFileChooser([&](RecordWindows::FileDialog, const QString&) { return path; });
+    QVERIFY(m_windows->saveAs());
+    watcher.seen.clear();
+    m_actions->actnDeleRec->trigger();
+    QVERIFY(watcher.seen.isEmpty());
+    QVERIFY(w->record().samples.isEmpty());
+    QVERIFY(journals().isEmpty());
+
+    // Yes empties a window with unsaved samples; an empty one is cleared without a word.
+    m_actions->actnRecord->trigger();
+    m_windows->TakeSample(frame(70, 0));
+    m_actions->actnRecord->trigger();
+    watcher.boxAnswer = QMessageBox::Yes;
+    m_actions->actnDeleRec->trigger();
+    QCOMPARE(watcher.seen, QStringList{question});
+    QVERIFY(w->record().samples.isEmpty());
+    m_actions->actnDeleRec->trigger();
+    QCOMPARE(watcher.seen.size(), 1);
+}
+
+// What a second session on the same station folder sees while the first one records: a word
+// about the other session, and only the journals nobody holds.
+void TestRecordWindows::anotherSessionsJournalsAreNotOffered()
+{
+    ModalWatcher watcher;
+    QDir(journalFolder()).removeRecursively();
+    Recording r;
+    r.TakeSample(frame(120, 0), 0.5f);
+    // The first session: its session mark and the journal it writes.
+    std::unique_ptr<QFile> firstSession;
+    QCOMPARE(RecordJournal::holdSession(journalFolder(), firstSession), RecordJournal::Session::Alone);
+    RecordJournal live;
+    QVERIFY(live.start(journalFolder(), r));
+    // A journal of a session that died: nobody holds it.
+    QString orphan;
+    {
+        RecordJournal j;
+        QVERIFY(j.start(journalFolder(), r));
+        orphan = j.path();
+    }
+
+    QStringList offered;
+    m_windows->setJournalAsker([&](const QString& q) {
+        offered << q;
+        return RecordWindows::JournalAnswer::Discard;
+    });
+    QVERIFY(m_windows->offerJournals().isEmpty());
+    QCOMPARE(offered.size(), 1);
+    QVERIFY(!QFile::exists(orphan));
+    QVERIFY(QFile::exists(live.path()));
+    QCOMPARE(watcher.seen.size(), 1);
+    QVERIFY2(
+        watcher.seen.first().startsWith(QStringLiteral("Another Tamsel session is running on this station folder (%1).")
+                                            .arg(QDir::toNativeSeparators(m_dir.path()))),
+        qPrintable(watcher.seen.first()));
+
+    // Once the first session has ended, its recording is offered like any left over.
+    firstSession.reset();
+    const QString left = live.path();
+    live = RecordJournal();
+    QVERIFY(m_windows->offerJournals().isEmpty());
+    QCOMPARE(offered.size(), 2);
+    QVERIFY(!QFile::exists(left));
+    m_windows->setJournalAsker(nullptr);
 }
 
 QTEST_MAIN(TestRecordWindows)
