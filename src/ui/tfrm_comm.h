@@ -10,7 +10,6 @@
 #include "shell/language.h"
 #include "shell/program_paths.h"
 #include "shell/program_settings.h"
-#include "ui/help_window.h"
 #include "ui/tfrm_msg.h"
 
 class Clock;
@@ -137,11 +136,10 @@ public:
     // data/CommConfig.ini as ReopenPort reads it.
     SerialSettings readSerialSettings() const;
 
-    // Opens a document with its application; the system's viewer unless a test replaces it.
-    using DocumentOpener = ::DocumentOpener;
+    // Opens a document with its application; QDesktopServices unless a test replaces it.
+    using DocumentOpener = std::function<void(const QUrl& url)>;
     void setDocumentOpener(DocumentOpener opener) { m_documentOpener = std::move(opener); }
-    // The help command: the help of the interface's language; the program's help window
-    // when no viewer opens it.
+    // The help command: the help of the interface's language.
     void openHelp();
     // The about command.
     void showAbout();
