@@ -417,23 +417,43 @@ int DrawChart(QImage& image, const Recording& record, float interval, const Char
 
 namespace {
 
-void drawCursor(QPainter& p, double sy, const Recording& record, const Cursor& cursor, const ChartStyle& style)
+// The readout's texts: right-aligned at the two columns, blank beyond the samples, where the
+// values are 0.
+struct Readout
+{
+    QString tcText;
+    QString tbText;
+    QString timeText;
+
+    explicit Readout(const Recording& record, const Cursor& cursor)
+    {
+        const bool onSample = cursor.sample >= 0 && cursor.sample < record.samples.size();
+        tcText = onSample ? QString::number(cursor.tc, 'f', 1) : QString();
+        tbText = onSample ? QString::number(cursor.tb, 'f', 1) : QString();
+        timeText = QString::number(double(cursor.time), 'f', 1);
+    }
+};
+
+int cursorLineBottom(const QSize& surface)
+{
+    return roundCoordinate(b / (double(Height) / surface.height()));
+}
+
+void drawCursor(QPainter& p, const QSize& surface, const Recording& record, const Cursor& cursor,
+                const ChartStyle& style)
 {
     p.setPen(QPen(kBlack, 1));
-    p.drawLine(cursor.x, roundCoordinate(b / sy), cursor.x, 20);
+    p.drawLine(cursor.x, cursorLineBottom(surface), cursor.x, 20);
     p.fillRect(QRect(cursor.x + 5, 85, 84, 50), style.buttonFace);
 
-    // Blank beyond the samples, where the values are 0.
-    const bool onSample = cursor.sample >= 0 && cursor.sample < record.samples.size();
-    const QString tcText = onSample ? QString::number(cursor.tc, 'f', 1) : QString();
-    const QString tbText = onSample ? QString::number(cursor.tb, 'f', 1) : QString();
+    const Readout r(record, cursor);
     p.setBackground(style.buttonFace);
     textEndingAt(p, cursor.x + 28, 90, QStringLiteral("time:"), true);
-    textEndingAt(p, cursor.x + 60, 90, QString::number(double(cursor.time), 'f', 1), true);
+    textEndingAt(p, cursor.x + 60, 90, r.timeText, true);
     textEndingAt(p, cursor.x + 28, 105, QStringLiteral("TC:"), true);
-    textEndingAt(p, cursor.x + 60, 105, tcText, true);
+    textEndingAt(p, cursor.x + 60, 105, r.tcText, true);
     textEndingAt(p, cursor.x + 28, 120, QStringLiteral("Tb:"), true);
-    textEndingAt(p, cursor.x + 60, 120, tbText, true);
+    textEndingAt(p, cursor.x + 60, 120, r.tbText, true);
 }
 
 } // namespace
@@ -494,16 +514,12 @@ QRect presentedArea(const QRect& exposed, const QSize& surface)
     return QRect(QPoint(left, area.top()), QPoint(right, area.bottom()));
 }
 
-void PresentChart(QPainter& p, const QSize& surface, const QImage& chart, const Recording& record, float interval,
-                  int timeScale, Cursor& cursor, const ChartStyle& style, const QRect& exposed)
+namespace {
+
+// The chart stretched onto `area` of the surface, without the cursor.
+void stretchChart(QPainter& p, const QSize& surface, const QImage& chart, const QRect& area)
 {
-    if (surface.isEmpty())
-        return;
-    const double sy = double(Height) / surface.height();
     const QRect whole(QPoint(0, 0), surface);
-    const QRect area = presentedArea(exposed, surface);
-    if (area.isEmpty())
-        return;
     p.save();
     p.fillRect(area, kWhite);
     // Filtered, so one-pixel grid lines and texts survive a chart shrunk to a small window.
@@ -512,13 +528,92 @@ void PresentChart(QPainter& p, const QSize& surface, const QImage& chart, const 
         p.setClipRect(QRect(x, area.top(), kColumn, area.height()) & area);
         p.drawImage(whole, chart);
     }
-    p.setClipRect(area);
-    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    if (cursor.on) {
-        placeCursor(cursor, surface, record, interval, timeScale);
-        drawCursor(p, sy, record, cursor, style);
-    }
     p.restore();
+}
+
+// The cursor placed and drawn within `area`, when it is on.
+void presentCursor(QPainter& p, const QSize& surface, const Recording& record, float interval, int timeScale,
+                   Cursor& cursor, const ChartStyle& style, const QRect& area)
+{
+    if (!cursor.on)
+        return;
+    p.save();
+    p.setClipRect(area);
+    placeCursor(cursor, surface, record, interval, timeScale);
+    drawCursor(p, surface, record, cursor, style);
+    p.restore();
+}
+
+} // namespace
+
+void PresentChart(QPainter& p, const QSize& surface, const QImage& chart, const Recording& record, float interval,
+                  int timeScale, Cursor& cursor, const ChartStyle& style, const QRect& exposed)
+{
+    if (surface.isEmpty())
+        return;
+    const QRect area = presentedArea(exposed, surface);
+    if (area.isEmpty())
+        return;
+    stretchChart(p, surface, chart, area);
+    presentCursor(p, surface, record, interval, timeScale, cursor, style, area);
+}
+
+QRect cursorArea(const Cursor& cursor, const QSize& surface, const Recording& record, const QFont& font)
+{
+    if (!cursor.on || surface.isEmpty())
+        return QRect();
+    const QFontMetrics fm(font);
+    const Readout r(record, cursor);
+    int left = cursor.x;
+    for (const QString& t : {QStringLiteral("time:"), QStringLiteral("TC:"), QStringLiteral("Tb:")})
+        left = std::min(left, cursor.x + 28 - fm.horizontalAdvance(t));
+    for (const QString& t : {r.timeText, r.tcText, r.tbText})
+        left = std::min(left, cursor.x + 60 - fm.horizontalAdvance(t));
+    const int lineBottom = cursorLineBottom(surface);
+    const int top = std::min({20, lineBottom, 85});
+    const int bottom = std::max({20, lineBottom, 134, 120 + fm.height()});
+    // Room for glyphs that reach past their advance.
+    const int margin = 2 + fm.height() / 4;
+    return QRect(QPoint(left - margin, top - margin), QPoint(cursor.x + 88 + margin, bottom + margin));
+}
+
+void KeptSurface::present(QPainter& p, const QSize& surface, const QImage& chart, const Recording& record,
+                          float interval, int timeScale, Cursor& cursor, const ChartStyle& style, const QRect& exposed,
+                          const QRect& keep)
+{
+    if (surface.isEmpty())
+        return;
+    const QRect area = presentedArea(exposed, surface);
+    if (area.isEmpty())
+        return;
+    if (surface != m_surface || chart.cacheKey() != m_chartKey) {
+        m_rect = QRect();
+        m_surface = surface;
+        m_chartKey = chart.cacheKey();
+    }
+    if (!m_rect.contains(area)) {
+        const QRect kept = keep.isEmpty() ? QRect() : presentedArea(keep, surface);
+        if (!kept.contains(area)) {
+            // Not worth keeping: painted as it is.
+            stretchChart(p, surface, chart, area);
+            presentCursor(p, surface, record, interval, timeScale, cursor, style, area);
+            return;
+        }
+        if (m_image.width() < kept.width() || m_image.height() < kept.height())
+            m_image = QImage(kept.size().expandedTo(m_image.size()), QImage::Format_RGB32);
+        QPainter k(&m_image);
+        k.translate(-kept.topLeft());
+        stretchChart(k, surface, chart, kept);
+        m_rect = kept;
+    }
+    p.drawImage(area.topLeft(), m_image, area.translated(-m_rect.topLeft()));
+    presentCursor(p, surface, record, interval, timeScale, cursor, style, area);
+}
+
+void KeptSurface::clear()
+{
+    m_rect = QRect();
+    m_image = QImage();
 }
 
 } // namespace RecordChart

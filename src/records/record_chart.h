@@ -7,6 +7,7 @@
 #include "records/chart_style.h"
 #include "records/recording.h"
 
+class QFont;
 class QPainter;
 
 // The curve chart of a record: drawn complete into a fixed 1024 x 768 image, which is then
@@ -65,6 +66,31 @@ void PresentChart(QPainter& painter, const QSize& surface, const QImage& chart, 
 QRect presentedArea(const QRect& exposed, const QSize& surface);
 // The cursor's limits in surface pixels: time 0 on the left, the last sample on the right
 // (time 0 without samples), converted with the stretch of `surfaceWidth`.
+// The part of the surface the placed cursor and its readout cover, drawn with `font`; empty
+// while it is off.
+QRect cursorArea(const Cursor& cursor, const QSize& surface, const Recording& record, const QFont& font);
+
+// The chart stretched onto a surface, kept for the part of it worth keeping (what a window
+// shows), so that moving the cursor only paints the cursor again. present() gives the pixels
+// PresentChart gives; the kept part is made again when the chart image (its cacheKey) or the
+// surface's size changed, or when a paint needs more of the surface than is kept and lies
+// within `keep`.
+class KeptSurface
+{
+public:
+    void present(QPainter& painter, const QSize& surface, const QImage& chart, const Recording& record, float interval,
+                 int timeScale, Cursor& cursor, const ChartStyle& style, const QRect& exposed, const QRect& keep);
+    // Lets the kept pixels go.
+    void clear();
+    QRect keptArea() const { return m_rect; }
+
+private:
+    QImage m_image;
+    QRect m_rect;
+    QSize m_surface;
+    qint64 m_chartKey = 0;
+};
+
 int cursorLeftLimit(int surfaceWidth);
 int cursorRightLimit(int surfaceWidth, const Recording& record, float interval, int timeScale);
 

@@ -21,13 +21,60 @@ RecordChartView::RecordChartView(const Recording& record, QWidget* parent)
 
 void RecordChartView::redraw(float interval, const ChartStyle& style)
 {
+    DrawnFrom now = drawnFrom(interval, style);
+    if (m_movingCursor && same(now, m_drawnFrom)) {
+        moveCursor();
+        return;
+    }
     m_interval = interval;
     m_style = style;
     m_timeScale = RecordChart::DrawChart(m_image, m_record, interval, style);
+    m_drawnFrom = std::move(now);
     // The cursor's values are those of this redraw, before it is presented.
     if (m_cursor.on)
         RecordChart::placeCursor(m_cursor, size(), m_record, m_interval, m_timeScale);
     update();
+}
+
+RecordChartView::DrawnFrom RecordChartView::drawnFrom(float interval, const ChartStyle& style) const
+{
+    DrawnFrom d;
+    d.valid = true;
+    d.interval = interval;
+    d.style = style;
+    d.header = m_record.header;
+    d.dots = m_record.dots;
+    d.samples = m_record.samples.constData();
+    d.sampleCount = m_record.samples.size();
+    if (!m_record.samples.isEmpty()) {
+        d.first = m_record.samples.first();
+        d.last = m_record.samples.last();
+    }
+    return d;
+}
+
+bool RecordChartView::same(const DrawnFrom& a, const DrawnFrom& b)
+{
+    const auto sameStyle = [](const ChartStyle& x, const ChartStyle& y) {
+        return x.language == y.language && x.celsiusText == y.celsiusText && x.fahrenheitText == y.fahrenheitText
+               && x.lineWidth == y.lineWidth && x.hotTrack == y.hotTrack && x.buttonFace == y.buttonFace;
+    };
+    return a.valid && b.valid && a.interval == b.interval && sameStyle(a.style, b.style) && a.header == b.header
+           && a.dots == b.dots && a.samples == b.samples && a.sampleCount == b.sampleCount && a.first == b.first
+           && a.last == b.last;
+}
+
+void RecordChartView::moveCursor()
+{
+    const RecordChart::Cursor before = m_cursor;
+    RecordChart::placeCursor(m_cursor, size(), m_record, m_interval, m_timeScale);
+    if (m_cursor.x == before.x && m_cursor.time == before.time && m_cursor.sample == before.sample
+        && m_cursor.tc == before.tc && m_cursor.tb == before.tb && !m_cursorShown.isNull())
+        return; // the same pixels
+    const QRect now = RecordChart::cursorArea(m_cursor, size(), m_record, font());
+    m_cursorPaint = true;
+    update(m_cursorShown.isNull() ? rect() : m_cursorShown.united(now));
+    m_cursorShown = now;
 }
 
 void RecordChartView::setCursorOn(bool on)
@@ -62,11 +109,17 @@ void RecordChartView::paintEvent(QPaintEvent* e)
         return;
     if (m_buffer.width() < area.width() || m_buffer.height() < area.height())
         m_buffer = QImage(area.size().expandedTo(m_buffer.size()), QImage::Format_RGB32);
+    // The visible part is kept for the cursor's paints; the strips a scroll exposes are
+    // painted as they are.
+    const QRect visible = visibleRegion().boundingRect();
+    const bool keep = m_cursorPaint || area.contains(RecordChart::presentedArea(visible, size()));
+    m_cursorPaint = false;
     {
         QPainter b(&m_buffer);
         b.setFont(font());
         b.translate(-area.topLeft());
-        RecordChart::PresentChart(b, size(), m_image, m_record, m_interval, m_timeScale, m_cursor, m_style, area);
+        m_kept.present(b, size(), m_image, m_record, m_interval, m_timeScale, m_cursor, m_style, area,
+                       keep ? visible : QRect());
         if (m_focusRect) {
             // Inverted, so the rectangle shows on any colour of the chart.
             b.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
@@ -75,6 +128,7 @@ void RecordChartView::paintEvent(QPaintEvent* e)
             b.drawRect(m_focusRect->normalized());
         }
     }
+    m_cursorShown = RecordChart::cursorArea(m_cursor, size(), m_record, font());
     QPainter p(this);
     p.drawImage(area.topLeft(), m_buffer, QRect(QPoint(0, 0), area.size()));
 }
@@ -82,8 +136,11 @@ void RecordChartView::paintEvent(QPaintEvent* e)
 void RecordChartView::mouseMoveEvent(QMouseEvent* e)
 {
     m_cursor.mouseX = int(e->position().x());
-    if (m_cursor.on)
+    if (m_cursor.on) {
+        m_movingCursor = true;
         emit cursorMoved();
+        m_movingCursor = false;
+    }
     QWidget::mouseMoveEvent(e);
 }
 

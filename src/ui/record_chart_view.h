@@ -9,21 +9,23 @@
 
 #include "records/chart_style.h"
 #include "records/record_chart.h"
+#include "records/recording.h"
 
 class QMenu;
-class Recording;
 
 // The chart's paint surface in a record window. It owns the 1024 x 768 chart image, which
 // DrawChart fills completely; painting stretches the image onto the surface and adds the
 // analysis cursor in the surface's own pixels. The cursor never goes into the image, which
-// the printed report uses.
+// the printed report uses. The stretched chart of the visible part is kept, so a cursor
+// move that changes nothing else paints only the cursor's old and new places over it.
 class RecordChartView : public QWidget
 {
     Q_OBJECT
 public:
     RecordChartView(const Recording& record, QWidget* parent = nullptr);
 
-    // DrawChart: the whole image again, then presented.
+    // DrawChart: the whole image again, then presented. While the mouse moves the cursor and
+    // nothing the chart is drawn from has changed, only the cursor moves.
     void redraw(float interval, const ChartStyle& style);
 
     const QImage& chartImage() const { return m_image; }
@@ -44,7 +46,8 @@ public:
 
 signals:
     void doubleClicked();
-    // The mouse moved while the cursor is on: the chart wants a DrawChart.
+    // The mouse moved while the cursor is on: the chart wants a DrawChart (redraw), which
+    // moves only the cursor when the chart is unchanged.
     void cursorMoved();
 
 protected:
@@ -54,9 +57,32 @@ protected:
     void contextMenuEvent(QContextMenuEvent* e) override;
 
 private:
+    // What the image was drawn from, to tell whether a redraw asked for by a cursor move
+    // would change it. Samples are only ever appended, cleared or replaced as a whole.
+    struct DrawnFrom
+    {
+        bool valid = false;
+        float interval = 0;
+        ChartStyle style;
+        RecordHeader header;
+        QList<AnalysisDot> dots;
+        const RecordSample* samples = nullptr;
+        qsizetype sampleCount = 0;
+        RecordSample first;
+        RecordSample last;
+    };
+    DrawnFrom drawnFrom(float interval, const ChartStyle& style) const;
+    static bool same(const DrawnFrom& a, const DrawnFrom& b);
+    void moveCursor();
+
     const Recording& m_record;
     QImage m_image;
     QImage m_buffer; // the presented part of the surface, before it goes on screen
+    RecordChart::KeptSurface m_kept;
+    DrawnFrom m_drawnFrom;
+    bool m_movingCursor = false; // within cursorMoved()
+    bool m_cursorPaint = false;  // an update for the cursor is pending
+    QRect m_cursorShown;         // where the presented cursor is
     int m_timeScale = 4;
     float m_interval = 1.0f;
     ChartStyle m_style;

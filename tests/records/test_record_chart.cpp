@@ -111,6 +111,8 @@ private slots:
     void batchedCurvesKeepTheSegmentBySegmentPixels_data();
     void batchedCurvesKeepTheSegmentBySegmentPixels();
     void cursorSnapsToWholeSecondSamples();
+    void cursorMovesOverTheKeptSurfaceShowWhatAFullRedrawShows_data();
+    void cursorMovesOverTheKeptSurfaceShowWhatAFullRedrawShows();
     void desolderingProcessRendersToPng();
     void miniProfileRunsThroughItsVertices();
     void headerDisplayTexts();
@@ -397,6 +399,84 @@ void TestRecordChart::cursorSnapsToWholeSecondSamples()
         PresentChart(painter, half.size(), chart, r, 1.5f, p, c, ChartStyle());
     }
     QCOMPARE(c.x, 32); // Round(65 / 2) = 32
+}
+
+void TestRecordChart::cursorMovesOverTheKeptSurfaceShowWhatAFullRedrawShows_data()
+{
+    QTest::addColumn<QSize>("surface");
+    QTest::addColumn<QRect>("visible");
+    QTest::newRow("fit to window") << QSize(1280, 800) << QRect(0, 0, 1280, 800);
+    QTest::newRow("largest zoom") << QSize(4504, 3378) << QRect(1333, 777, 1280, 800);
+    QTest::newRow("small window") << QSize(500, 375) << QRect(0, 0, 500, 375);
+}
+
+// A window repaints the cursor's old and new places over the kept surface; after every move
+// the screen shows exactly what presenting the whole visible part anew shows.
+void TestRecordChart::cursorMovesOverTheKeptSurfaceShowWhatAFullRedrawShows()
+{
+    QFETCH(QSize, surface);
+    QFETCH(QRect, visible);
+    Recording r = DesolderingProcess::make(3000, 0.5f);
+    r.dots.append({300, r.samples[600].tc, r.samples[600].tb});
+    const ChartStyle style;
+    QFont font;
+    font.setPointSize(9);
+    QImage chart = newImage();
+    int scale = DrawChart(chart, r, 0.5f, style);
+
+    KeptSurface kept;
+    Cursor cursor;
+    cursor.on = true;
+    QImage screen(visible.size(), QImage::Format_RGB32);
+    screen.fill(Qt::magenta);
+    const auto paint = [&](const QRect& exposed) {
+        const QRect area = presentedArea(exposed & visible, surface);
+        QImage buffer(area.size(), QImage::Format_RGB32);
+        {
+            QPainter b(&buffer);
+            b.setFont(font);
+            b.translate(-area.topLeft());
+            kept.present(b, surface, chart, r, 0.5f, scale, cursor, style, area, visible);
+        }
+        QPainter s(&screen);
+        s.drawImage(area.topLeft() - visible.topLeft(), buffer);
+    };
+    const auto redrawn = [&] {
+        const QRect area = presentedArea(visible, surface);
+        QImage whole(area.size(), QImage::Format_RGB32);
+        Cursor fresh;
+        fresh.on = true;
+        fresh.mouseX = cursor.mouseX;
+        {
+            QPainter b(&whole);
+            b.setFont(font);
+            b.translate(-area.topLeft());
+            PresentChart(b, surface, chart, r, 0.5f, scale, fresh, style, area);
+        }
+        return whole.copy(visible.translated(-area.topLeft()));
+    };
+
+    cursor.mouseX = visible.left() + 40;
+    paint(visible);
+    QRect shown = cursorArea(cursor, surface, r, font);
+    int step = 0;
+    for (int dx : {41, 42, 45, 44, 120, 400, 1279, 0, -3000, 9000, 700, 701, 60}) {
+        if (step++ == 8) {
+            // Anything else redraws the chart and the whole visible part.
+            r.dots.append({900, r.samples[1800].tc, r.samples[1800].tb});
+            scale = DrawChart(chart, r, 0.5f, style);
+            paint(visible);
+        }
+        cursor.mouseX = visible.left() + dx;
+        placeCursor(cursor, surface, r, 0.5f, scale);
+        const QRect now = cursorArea(cursor, surface, r, font);
+        paint(shown | now);
+        shown = now;
+        const QImage expected = redrawn();
+        QVERIFY2(screen == expected, qPrintable(QStringLiteral("after the move to %1").arg(dx)));
+    }
+    // Only the visible part was kept.
+    QCOMPARE(kept.keptArea(), presentedArea(visible, surface));
 }
 
 void TestRecordChart::desolderingProcessRendersToPng()
