@@ -5,7 +5,9 @@
 
 #include <QAbstractButton>
 #include <QElapsedTimer>
+#include <QMessageBox>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <sys/types.h>
@@ -23,7 +25,7 @@ namespace {
 class Victim
 {
 public:
-    explicit Victim(const QString& programDir)
+    explicit Victim(const QString& programDir, const QStringList& more = {})
     {
         QObject::connect(&m_process, &QProcess::readyReadStandardOutput, &m_process, [this] {
             m_pending += m_process.readAllStandardOutput();
@@ -35,7 +37,7 @@ public:
         });
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_clock.start();
-        m_process.start(QStringLiteral(JOURNAL_VICTIM), {programDir});
+        m_process.start(QStringLiteral(JOURNAL_VICTIM), QStringList{programDir} + more);
     }
     ~Victim()
     {
@@ -73,7 +75,22 @@ public:
         m_process.waitForFinished(10000);
         return at;
     }
+    // SIGTERM, as a shutdown or a logout sends it; true when the program ended by itself.
+    bool terminate()
+    {
+        ::kill(pid_t(m_process.processId()), SIGTERM);
+        return m_process.waitForFinished(20000) && m_process.exitStatus() == QProcess::NormalExit
+               && m_process.exitCode() == 0;
+    }
     QProcess::ExitStatus exitStatus() const { return m_process.exitStatus(); }
+    // The journal named by the "recording" line.
+    QString journal() const
+    {
+        for (const Line& l : m_lines)
+            if (l.text.startsWith(QStringLiteral("recording ")))
+                return l.text.mid(10);
+        return QString();
+    }
 
 private:
     QProcess m_process;
@@ -159,6 +176,83 @@ private slots:
         QCOMPARE(recovered->record().samples, contents.record.samples);
         QVERIFY(recovered->record().header == contents.record.header);
         s.frm.reset();
+    }
+
+    // A recording switched off and not saved, then SIGTERM: the program ends without a
+    // question, the journal stays with every sample, and the next start offers it.
+    void terminatedProgramKeepsTheStoppedRecording()
+    {
+        StationSetup s;
+        QVERIFY(s.startStation({QStringLiteral("--speed"), QStringLiteral("20")}));
+        QVERIFY(s.makeProgramFolder());
+        QList<RecordSample> printed;
+        QString journal;
+        {
+            Victim victim(s.program, {QStringLiteral("3")});
+            QVERIFY(victim.started());
+            QTRY_VERIFY2_WITH_TIMEOUT(victim.count(QStringLiteral("recording ")) == 1, qPrintable(victim.all()), 30000);
+            s.station->send("start");
+            QTRY_VERIFY2_WITH_TIMEOUT(victim.count(QStringLiteral("stopped")) == 1, qPrintable(victim.all()), 60000);
+            QVERIFY2(victim.terminate(), qPrintable(victim.all()));
+            QCOMPARE(victim.count(QStringLiteral("ended")), 1);
+            QVERIFY2(victim.count(QStringLiteral("dialog ")) == 0, qPrintable(victim.all()));
+            journal = victim.journal();
+            QVERIFY(!journal.isEmpty());
+            QCOMPARE(RecordJournal::pending(s.program + QStringLiteral("/journal")), QStringList{journal});
+            RecordJournal::Contents contents;
+            QVERIFY(RecordJournal::readFile(journal, contents));
+            const int samples = victim.count(QStringLiteral("sample "));
+            QVERIFY(samples >= 3);
+            QCOMPARE(contents.record.samples.size(), samples);
+            for (const Victim::Line& l : victim.lines()) {
+                if (!l.text.startsWith(QStringLiteral("sample ")))
+                    continue;
+                const int index = l.text.section(QLatin1Char(' '), 1, 1).toInt();
+                QCOMPARE(sampleLine(index, contents.record.samples[index]), l.text);
+            }
+            printed = contents.record.samples;
+        }
+
+        ModalWatcher watcher;
+        s.makeWindow();
+        s.frm->show();
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            !watcher.seen.filter(QStringLiteral("%1 samples, was not saved").arg(printed.size())).isEmpty(),
+            qPrintable(watcher.seen.join(QLatin1Char('|'))), 10000);
+        QVERIFY(watcher.seen.filter(QStringLiteral("Another Tamsel session")).isEmpty());
+        s.frm.reset();
+    }
+
+    // Two sessions on one station folder: the second is told of the first and never offered
+    // (nor able to discard) the journal the first one is writing.
+    void secondSessionLeavesTheLiveJournalAlone()
+    {
+        StationSetup s;
+        QVERIFY(s.startStation({QStringLiteral("--speed"), QStringLiteral("20")}));
+        QVERIFY(s.makeProgramFolder());
+        Victim first(s.program);
+        QVERIFY(first.started());
+        QTRY_VERIFY2_WITH_TIMEOUT(first.count(QStringLiteral("recording ")) == 1, qPrintable(first.all()), 30000);
+        s.station->send("start");
+        QTRY_VERIFY2_WITH_TIMEOUT(first.count(QStringLiteral("sample ")) >= 2, qPrintable(first.all()), 60000);
+        const QString journal = first.journal();
+
+        ModalWatcher watcher;
+        watcher.boxAnswer = QMessageBox::Discard; // what destroyed the live journal before
+        s.makeWindow();
+        QSignalSpy shown(s.frm.get(), &TfrmComm::firstShowDone);
+        s.frm->show();
+        QVERIFY(shown.wait(20000));
+        QVERIFY2(
+            !watcher.seen.filter(QStringLiteral("Another Tamsel session is running on this station folder")).isEmpty(),
+            qPrintable(watcher.seen.join(QLatin1Char('|'))));
+        QVERIFY2(watcher.seen.filter(QStringLiteral("was not saved when Tamsel ended")).isEmpty(),
+                 qPrintable(watcher.seen.join(QLatin1Char('|'))));
+        s.frm.reset();
+        QVERIFY(QFile::exists(journal));
+        RecordJournal::Contents contents;
+        QVERIFY(RecordJournal::readFile(journal, contents));
+        QVERIFY(contents.record.samples.size() >= 2);
     }
 };
 
