@@ -4,7 +4,9 @@
 #    packaging/debian/lintian-overrides);
 #  - the package unpacked with dpkg-deb -x: its Tamsel and tamsel-export run from there and
 #    load the packaged checksum library, not the build's;
-#  - desktop-file-validate and appstreamcli validate on the shipped desktop entry and metainfo.
+#  - desktop-file-validate and appstreamcli validate on the shipped desktop entry and metainfo;
+#  - the packaged postinst run into a scratch root (scripts/check-postinst.sh): folder and
+#    file modes, the password files, links planted by operators.
 # Usage: scripts/check-package.sh [build-folder]   (default build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -58,5 +60,9 @@ if "$ROOT/usr/bin/tamsel-export" record "$TMP/damaged.sld" --json >/dev/null 2>&
 fi
 
 desktop-file-validate "$ROOT"/usr/share/applications/*.desktop
+grep -q '^Categories=.*Development' "$ROOT"/usr/share/applications/*.desktop \
+  && { echo "check-package: the desktop entry files an operator tool under Development" >&2; exit 1; }
 appstreamcli validate --no-net "$ROOT"/usr/share/metainfo/*.metainfo.xml >/dev/null
+dpkg-deb -e "$DEB" "$TMP/control"
+scripts/check-postinst.sh "$TMP/control/postinst"
 echo "check-package: $(basename "$DEB") passed"
