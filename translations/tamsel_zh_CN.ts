@@ -967,6 +967,29 @@ As password alphanumeric characters of any length are allowed.If you want to can
     </message>
   </context>
   <context>
+    <name>HelpWindow</name>
+    <message>
+      <source>Tamsel help</source>
+      <translation>Tamsel帮助</translation>
+    </message>
+    <message>
+      <source>Back</source>
+      <translation>后退</translation>
+    </message>
+    <message>
+      <source>Forward</source>
+      <translation>前进</translation>
+    </message>
+    <message>
+      <source>Contents</source>
+      <translation>目录</translation>
+    </message>
+    <message>
+      <source>The user guide %1 is missing.</source>
+      <translation>用户指南 %1 不存在。</translation>
+    </message>
+  </context>
+  <context>
     <name>TfrmSetCOM</name>
     <message>
       <source>setup</source>

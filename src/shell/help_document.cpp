@@ -10,5 +10,11 @@ QString helpDocumentPath(const ProgramPaths& paths, Language lang)
     QString chm = paths.dataFile(chinese ? QStringLiteral("Tamselhelpcn.CHM") : QStringLiteral("Tamselhelpen.CHM"));
     if (QFileInfo(chm).isFile())
         return chm;
-    return paths.dataFile(chinese ? QStringLiteral("help/zh/index.html") : QStringLiteral("help/en/index.html"));
+    return helpGuidePath(paths, lang);
+}
+
+QString helpGuidePath(const ProgramPaths& paths, Language lang)
+{
+    return paths.dataFile(lang == Language::Chinese ? QStringLiteral("help/zh/index.html")
+                                                    : QStringLiteral("help/en/index.html"));
 }

@@ -10,6 +10,7 @@
 #include "shell/language.h"
 #include "shell/program_paths.h"
 #include "shell/program_settings.h"
+#include "ui/help_window.h"
 #include "ui/tfrm_msg.h"
 
 class Clock;
@@ -136,10 +137,11 @@ public:
     // data/CommConfig.ini as ReopenPort reads it.
     SerialSettings readSerialSettings() const;
 
-    // Opens a document with its application; QDesktopServices unless a test replaces it.
-    using DocumentOpener = std::function<void(const QUrl& url)>;
+    // Opens a document with its application; the system's viewer unless a test replaces it.
+    using DocumentOpener = ::DocumentOpener;
     void setDocumentOpener(DocumentOpener opener) { m_documentOpener = std::move(opener); }
-    // The help command: the help of the interface's language.
+    // The help command: the help of the interface's language; the program's help window
+    // when no viewer opens it.
     void openHelp();
     // The about command.
     void showAbout();

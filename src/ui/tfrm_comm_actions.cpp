@@ -140,6 +140,7 @@ TfrmCommActions::TfrmCommActions(QObject* parent) : QObject(parent)
     actnArrangeIcons = make("actnArrangeIcons");
 
     actnHelp = make("actnHelp");
+    actnHelp->setShortcut(QKeySequence(Qt::Key_F1));
     actnAbout = make("actnAbout");
 
     actnSave = make("actnSave");

@@ -5,7 +5,6 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -16,7 +15,6 @@
 #include "link/serial_settings.h"
 #include "link/station_link.h"
 #include "profiles/profile_file.h"
-#include "shell/help_document.h"
 #include "shell/language.h"
 #include "shell/password_settings.h"
 #include "shell/save_leftovers.h"
@@ -133,12 +131,7 @@ void TfrmComm::offerParameterBackup()
 
 void TfrmComm::openHelp()
 {
-    const QUrl url = QUrl::fromLocalFile(helpDocumentPath(m_paths, UiLanguage::instance().current()));
-    // The result is not checked: a missing file or viewer is not reported.
-    if (m_documentOpener)
-        m_documentOpener(url);
-    else
-        QDesktopServices::openUrl(url);
+    HelpWindow::openHelp(this, m_paths, UiLanguage::instance().current(), m_documentOpener);
 }
 
 void TfrmComm::showAbout()

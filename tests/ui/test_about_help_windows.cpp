@@ -4,7 +4,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
+#include <QTextBrowser>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -20,6 +22,7 @@
 #include "link/station_link.h"
 #include "ui/main_window_fixture.h"
 #include "ui/modal_watcher.h"
+#include "ui/help_window.h"
 #include "ui/tabout.h"
 #include "ui/tfrm_comm.h"
 #include "ui/tfrm_comm_actions.h"
@@ -29,6 +32,23 @@
 class TestAboutHelpWindows : public QObject, protected MainWindowFixture
 {
     Q_OBJECT
+
+    // A guide of two pages and a picture, as data/help/<en|zh> holds it.
+    void writeGuide(const QString& lang)
+    {
+        const QString folder = m_dir->filePath(QStringLiteral("data/help/") + lang);
+        QVERIFY(QDir().mkpath(folder + QStringLiteral("/img")));
+        QFile index(folder + QStringLiteral("/index.html"));
+        QVERIFY(index.open(QIODevice::WriteOnly));
+        index.write("<html><body><h1>Guide " + lang.toLatin1()
+                    + "</h1><p><a href=\"page2.html\">next</a></p><img src=\"img/main.png\"></body></html>");
+        QFile page2(folder + QStringLiteral("/page2.html"));
+        QVERIFY(page2.open(QIODevice::WriteOnly));
+        page2.write("<html><body><h1>Second page</h1></body></html>");
+        QImage picture(8, 8, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        QVERIFY(picture.save(folder + QStringLiteral("/img/main.png")));
+    }
 
 private slots:
     void init() { setUp(); }
@@ -117,13 +137,82 @@ private slots:
                 QVERIFY(f.open(QIODevice::WriteOnly));
             }
         }
+        writeGuide(QStringLiteral("en"));
+        writeGuide(QStringLiteral("zh"));
         TfrmComm& frm = shownWindow();
         frm.switchLanguage(lang);
         QList<QUrl> opened;
-        frm.setDocumentOpener([&](const QUrl& url) { opened << url; });
+        frm.setDocumentOpener([&](const QUrl& url, const std::function<void()>&) { opened << url; });
         frm.actions().actnHelp->trigger();
         QCOMPARE(opened.size(), 1);
         QCOMPARE(QDir::cleanPath(opened.at(0).toLocalFile()), QDir::cleanPath(m_dir->filePath(expected)));
+        // The viewer took it: no window of the program's own.
+        QVERIFY(!frm.findChild<HelpWindow*>());
+    }
+
+    void helpWithoutViewerShowsTheGuideInTheProgram_data()
+    {
+        QTest::addColumn<Language>("lang");
+        QTest::addColumn<bool>("chmPresent");
+        QTest::addColumn<QString>("heading");
+        QTest::newRow("English guide") << Language::English << false << "Guide en";
+        QTest::newRow("Chinese guide") << Language::Chinese << false << "Guide zh";
+        // A site's compiled help that nothing opens: the guide all the same.
+        QTest::newRow("site help, no viewer") << Language::English << true << "Guide en";
+    }
+    void helpWithoutViewerShowsTheGuideInTheProgram()
+    {
+        QFETCH(Language, lang);
+        QFETCH(bool, chmPresent);
+        QFETCH(QString, heading);
+        writeGuide(QStringLiteral("en"));
+        writeGuide(QStringLiteral("zh"));
+        if (chmPresent) {
+            QFile chm(m_dir->filePath(QStringLiteral("data/Tamselhelpen.CHM")));
+            QVERIFY(chm.open(QIODevice::WriteOnly));
+        }
+        TfrmComm& frm = shownWindow();
+        frm.switchLanguage(lang);
+        int tried = 0;
+        frm.setDocumentOpener([&](const QUrl&, const std::function<void()>& notOpened) {
+            ++tried;
+            notOpened();
+        });
+        QCOMPARE(frm.actions().actnHelp->shortcut(), QKeySequence(Qt::Key_F1));
+        frm.actions().actnHelp->trigger();
+        QCOMPARE(tried, 1);
+
+        auto* help = frm.findChild<HelpWindow*>();
+        QVERIFY(help);
+        QVERIFY(help->isVisible());
+        QTextBrowser* browser = help->browser();
+        QVERIFY(browser->toPlainText().contains(heading));
+        // The picture beside the page is found.
+        QVERIFY(!browser->loadResource(QTextDocument::ImageResource, QUrl(QStringLiteral("img/main.png"))).isNull());
+        // A link goes to the other page, Back returns.
+        browser->setFocus();
+        QTest::keyClick(browser, Qt::Key_Tab);
+        QTest::keyClick(browser, Qt::Key_Return);
+        QVERIFY(browser->toPlainText().contains(QStringLiteral("Second page")));
+        help->findChild<QAction*>(QStringLiteral("helpBack"))->trigger();
+        QVERIFY(browser->toPlainText().contains(heading));
+
+        // Help again: the same window, not a second one.
+        frm.actions().actnHelp->trigger();
+        QCOMPARE(frm.findChildren<HelpWindow*>().size(), 1);
+    }
+
+    void helpWithoutGuideSaysSo()
+    {
+        TfrmComm& frm = shownWindow();
+        frm.switchLanguage(Language::English);
+        frm.setDocumentOpener([](const QUrl&, const std::function<void()>& notOpened) { notOpened(); });
+        ModalWatcher watcher;
+        frm.actions().actnHelp->trigger();
+        QCOMPARE(watcher.seen.size(), 1);
+        QVERIFY(watcher.seen[0].startsWith(QStringLiteral("The user guide ")));
+        QVERIFY(watcher.seen[0].contains(QStringLiteral("index.html")));
+        QVERIFY(!frm.findChild<HelpWindow*>());
     }
 
     void windowCommandsArrangeThreeRecordWindows()
