@@ -20,6 +20,11 @@ namespace ProtectionCommands {
 void loginPasswordCommand(QWidget* parent, StationLink& link)
 {
     PasswordSettings passwords;
+    // Unreadable, the stored password would compare as none: nothing unlocks.
+    if (!passwords.readable()) {
+        TranslatedMessageBox::error(parent, passwords.unreadableMessage());
+        return;
+    }
     const QString stored = passwords.login();
     const auto mode = link.stationUnlocked() ? ProtectionPasswordDialog::SetMode : ProtectionPasswordDialog::LoginMode;
     int result;
@@ -56,6 +61,10 @@ void loginPasswordCommand(QWidget* parent, StationLink& link)
 bool parameterPasswordCommand(QWidget* parent, bool listLocked)
 {
     PasswordSettings passwords;
+    if (!passwords.readable()) {
+        TranslatedMessageBox::error(parent, passwords.unreadableMessage());
+        return false;
+    }
     const QString stored = passwords.parameterPassword();
     const auto mode = listLocked ? ProtectionPasswordDialog::LoginMode : ProtectionPasswordDialog::SetMode;
     int result;

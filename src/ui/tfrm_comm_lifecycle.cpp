@@ -19,6 +19,7 @@
 #include "shell/password_settings.h"
 #include "shell/save_leftovers.h"
 #include "shell/settings.h"
+#include "shell/write_check.h"
 #include "ui/tabout.h"
 #include "ui/record_windows.h"
 #include "ui/tfrm_comm_actions.h"
@@ -57,9 +58,13 @@ void TfrmComm::startUp()
     a.menuQuickUp->setChecked(m_programSettings.quickUpdate);
     link.setUnitTexts(m_programSettings.unitTexts());
     // The station is locked while a login password is stored (the password windows unlock
-    // it); the profile table follows the parameter password.
-    link.setStationUnlocked(PasswordSettings().login().isEmpty());
+    // it); the profile table follows the parameter password. A password file this account
+    // cannot read locks both: it is not a file without passwords.
+    const PasswordSettings passwords;
+    link.setStationUnlocked(passwords.readable() && passwords.login().isEmpty());
     profilePageStartUp();
+    if (!passwords.readable())
+        setParameterListLocked(true);
 
     // 5..7: supervision state (done by resetForStartup), the first page active.
     m_pageControl->setCurrentIndex(ProfilesPage);
@@ -91,8 +96,17 @@ void TfrmComm::firstShow()
     if (const QString refused = Settings(m_paths).file().readError(); !refused.isEmpty())
         TranslatedMessageBox::error(this, refused);
 
+    // What this account cannot do with the station's files, said at once in that language
+    // instead of at exit, when the session's edits would be lost.
+    const QString unwritable = WriteCheck::dataFolderMessage(m_paths);
+    if (!unwritable.isEmpty())
+        TranslatedMessageBox::error(this, unwritable);
+    const PasswordSettings passwords;
+    if (!passwords.readable())
+        TranslatedMessageBox::error(this, passwords.unreadableMessage());
+
     // 2: first start: the login password dialog, then the offer of the parameter backup.
-    if (PasswordSettings().inistoin()) {
+    if (passwords.readable() && passwords.inistoin()) {
         emit firstStartLoginRequested();
         offerParameterBackup();
     }
