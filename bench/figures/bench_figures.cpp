@@ -4,8 +4,12 @@
 
 #include <cmath>
 
+#include <QDir>
+#include <QTemporaryDir>
+
 #include "records/desoldering_process.h"
 #include "records/process_figures.h"
+#include "records/record_file.h"
 
 namespace {
 
@@ -45,6 +49,61 @@ void figuresWithEverySampleFresh(benchmark::State& state)
     figuresAndVerdict(state, everySampleFresh(int(state.range(0))));
 }
 BENCHMARK(figuresWithEverySampleFresh)->Arg(65535)->Unit(benchmark::kMillisecond);
+
+// A folder of full record files (65535 samples each), read warm: first the files alone, then
+// read and judged as `tamsel-export figures` does, on one thread. The figures should add at
+// most half the reading time.
+class FullRecords
+{
+public:
+    static constexpr int Files = 16;
+    FullRecords()
+    {
+        Recording r = DesolderingProcess::make(Recording::MaxSamples, 0.5f);
+        for (int i = 0; i < Files; ++i) {
+            const QString path = m_dir.filePath(QStringLiteral("run%1.sld").arg(i));
+            SaveRecord(r, path, OperatorInputs(), 45000.0 + i, nullptr);
+            m_paths << path;
+        }
+    }
+    const QStringList& paths() const { return m_paths; }
+
+private:
+    QTemporaryDir m_dir;
+    QStringList m_paths;
+};
+
+void readFullRecords(benchmark::State& state)
+{
+    const FullRecords files;
+    for (auto _ : state) {
+        for (const QString& path : files.paths()) {
+            Recording r;
+            if (!LoadRecord(r, path))
+                state.SkipWithError("load failed");
+            benchmark::DoNotOptimize(r.samples.constData());
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * FullRecords::Files);
+}
+BENCHMARK(readFullRecords)->UseRealTime()->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+
+void figuresOfFullRecords(benchmark::State& state)
+{
+    const FullRecords files;
+    const ProcessWindow window;
+    for (auto _ : state) {
+        for (const QString& path : files.paths()) {
+            Recording r;
+            if (!LoadRecord(r, path))
+                state.SkipWithError("load failed");
+            const ProcessFigures f = ProcessFigures::of(r.samples, r.header, window);
+            benchmark::DoNotOptimize(ProcessJudgement::of(f, window).verdict);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * FullRecords::Files);
+}
+BENCHMARK(figuresOfFullRecords)->UseRealTime()->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

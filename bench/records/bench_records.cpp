@@ -1,8 +1,10 @@
 // Every sample redraws the whole chart, so the redraw of a long recording sets the pace;
-// saving and opening a full record file must not keep the operator waiting either.
+// saving and opening a full record file must not keep the operator waiting either. The same
+// charts drawn by a chart library are measured in bench_peer.
 #include <benchmark/benchmark.h>
 
 #include <QDir>
+#include <QFont>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -13,19 +15,25 @@
 
 namespace {
 
+// Arguments: the samples of a desoldering run at 0.5 s, and the Line setting's pen width.
 void drawChart(benchmark::State& state)
 {
     const Recording r = DesolderingProcess::make(int(state.range(0)), 0.5f);
     QImage image = RecordChart::newImage();
     ChartStyle style;
-    style.lineWidth = 3; // Large, the slowest pen
+    style.lineWidth = int(state.range(1));
     for (auto _ : state) {
         RecordChart::DrawChart(image, r, 0.5f, style);
         benchmark::DoNotOptimize(image.constBits());
     }
     state.counters["samples"] = double(r.samples.size());
 }
-BENCHMARK(drawChart)->Arg(1000)->Arg(10000)->Arg(65535)->Unit(benchmark::kMillisecond);
+BENCHMARK(drawChart)
+    ->ArgsProduct({{1000, 10000, 65535}, {1, 2, 3}})
+    ->ArgNames({"samples", "lineWidth"})
+    ->UseRealTime()
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
 
 // For comparison: every segment and band cell on its own, the same pixels.
 void drawChartEverySegment(benchmark::State& state)
@@ -39,12 +47,14 @@ void drawChartEverySegment(benchmark::State& state)
         benchmark::DoNotOptimize(image.constBits());
     }
 }
-BENCHMARK(drawChartEverySegment)->Arg(65535)->Unit(benchmark::kMillisecond);
+BENCHMARK(drawChartEverySegment)->Arg(65535)->UseRealTime()->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
-// One move of the analysis cursor over a full record: the chart redrawn, the cursor placed,
-// and the window's visible part (1280 x 800) stretched and presented with the cursor and
-// its readout. Argument: the surface width, 1280 for "Fit to window" and 4504 for the
-// largest manual zoom, where the window shows the middle of the surface. Goal: 8 ms each.
+// One move of the analysis cursor over a full record, as a record window makes it: the chart
+// stays as drawn, the cursor is placed, and the part of the window under its old and new
+// places is presented from the kept surface with the cursor and its readout. Argument: the
+// surface width, 1280 for "Fit to window" and 4504 for the largest manual zoom, where the
+// window shows the middle 1280 x 800 of the surface. Real time and the CPU time of every
+// thread of the process.
 void cursorMove(benchmark::State& state)
 {
     const Recording r = DesolderingProcess::make(65535, 0.5f);
@@ -53,24 +63,41 @@ void cursorMove(benchmark::State& state)
     const QRect visible(QPoint((surface.width() - 1280) / 2, (surface.height() - 800) / 2), QSize(1280, 800));
     QImage chart = RecordChart::newImage();
     QImage window(visible.size(), QImage::Format_RGB32);
+    QImage buffer(visible.size(), QImage::Format_RGB32);
     ChartStyle style;
     style.lineWidth = 3;
+    const QFont font;
     RecordChart::Cursor cursor;
     cursor.on = true;
+    const int p = RecordChart::DrawChart(chart, r, 0.5f, style);
+    RecordChart::KeptSurface kept;
+    QRect shown = visible;
     int step = 0;
     for (auto _ : state) {
         cursor.mouseX = visible.left() + 100 + (step++ % 900);
-        const int p = RecordChart::DrawChart(chart, r, 0.5f, style);
         RecordChart::placeCursor(cursor, surface, r, 0.5f, p);
-        QPainter painter(&window);
-        painter.translate(-visible.topLeft());
-        RecordChart::PresentChart(painter, surface, chart, r, 0.5f, p, cursor, style, visible);
-        painter.end();
+        const QRect now = RecordChart::cursorArea(cursor, surface, r, font);
+        const QRect area = RecordChart::presentedArea((shown | now) & visible, surface);
+        shown = now;
+        QPainter b(&buffer);
+        b.setFont(font);
+        b.translate(-area.topLeft());
+        kept.present(b, surface, chart, r, 0.5f, p, cursor, style, area, visible);
+        b.end();
+        QPainter w(&window);
+        w.drawImage(area.topLeft() - visible.topLeft(), buffer, QRect(QPoint(0, 0), area.size()));
+        w.end();
         benchmark::DoNotOptimize(window.constBits());
     }
     state.counters["samples"] = double(r.samples.size());
 }
-BENCHMARK(cursorMove)->Arg(1280)->Arg(4504)->ArgName("surfaceWidth")->Unit(benchmark::kMillisecond);
+BENCHMARK(cursorMove)
+    ->Arg(1280)
+    ->Arg(4504)
+    ->ArgName("surfaceWidth")
+    ->UseRealTime()
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
 
 void saveRecord(benchmark::State& state)
 {
@@ -83,7 +110,7 @@ void saveRecord(benchmark::State& state)
             state.SkipWithError(qPrintable(error));
     }
 }
-BENCHMARK(saveRecord)->Unit(benchmark::kMillisecond);
+BENCHMARK(saveRecord)->UseRealTime()->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 void loadRecord(benchmark::State& state)
 {
@@ -99,7 +126,7 @@ void loadRecord(benchmark::State& state)
         benchmark::DoNotOptimize(back.samples.constData());
     }
 }
-BENCHMARK(loadRecord)->Unit(benchmark::kMillisecond);
+BENCHMARK(loadRecord)->UseRealTime()->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

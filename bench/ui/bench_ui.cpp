@@ -1,8 +1,10 @@
 // The main window from construction to shown and greeting the station (the first show has
 // run: stored language applied, profile table loaded, hello sent), offscreen, on a fake
 // port. The goal is well under half a second.
-// One analysis cursor move on a record window with a full record, redrawn and presented
-// on screen: at most 8 ms at "Fit to window" and at the largest zoom.
+// One analysis cursor move on a record window with a full record, presented on screen: the
+// chart stays as drawn and only the cursor's old and new places are painted again. Real
+// time and the CPU time of every thread of the process; the goal is the time of a chart
+// library's cursor on a layer of its own (bench_peer), far inside a 120 Hz frame.
 //
 //   QT_QPA_PLATFORM=offscreen build/bin/bench_ui
 
@@ -119,12 +121,19 @@ void BM_CursorMoveOnRecordWindow(benchmark::State& state)
         const QPointF at(origin.x() + 100 + (step++ % 900), origin.y() + 300);
         QMouseEvent move(QEvent::MouseMove, at, view->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(view, &move);
-        view->repaint(); // presented now, not at the next turn of the event loop
+        // Presented now, not at the next turn of the event loop.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
     }
     state.counters["surfaceWidth"] = view->width();
     state.counters["cursorTime"] = view->analysisCursor().time;
 }
-BENCHMARK(BM_CursorMoveOnRecordWindow)->Arg(0)->Arg(1)->ArgName("largestZoom")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CursorMoveOnRecordWindow)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("largestZoom")
+    ->UseRealTime()
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 
