@@ -477,10 +477,37 @@ Save them before Tamsel ends?</source>
     </message>
   </context>
   <context>
+    <name>ReportEngine</name>
+    <message>
+      <source>line %1 holds a character that is no text (code %2), but a report template is an HTML text file</source>
+      <translation>第 %1 行含有非文本字符（代码 %2），而报表模板应为 HTML 文本文件</translation>
+    </message>
+  </context>
+  <context>
     <name>ReportOutput</name>
     <message>
       <source>The report could not be printed on "%1".</source>
       <translation>报表无法在“%1”上打印。</translation>
+    </message>
+    <message>
+      <source>The report template "%1" cannot be used: %2</source>
+      <translation>无法使用报表模板“%1”：%2</translation>
+    </message>
+    <message>
+      <source>Laying out the report...</source>
+      <translation>正在排版报表...</translation>
+    </message>
+    <message>
+      <source>Cancel</source>
+      <translation>取消</translation>
+    </message>
+    <message>
+      <source>Report</source>
+      <translation>报表</translation>
+    </message>
+    <message>
+      <source>PDF output failed</source>
+      <translation>PDF 输出失败</translation>
     </message>
     <message>
       <source>The report runs to more than %1 pages, so it is not printed. Check the report template "%2".</source>

@@ -2,6 +2,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QPageLayout>
@@ -10,8 +11,10 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRegularExpression>
+#include <QPaintDevice>
 #include <QScopeGuard>
 #include <QTextBlock>
+#include <QTextBoundaryFinder>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
@@ -19,6 +22,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <vector>
 
@@ -210,17 +214,123 @@ void limitLengths(QTextDocument& report)
     }
 }
 
+// Every run of more than ReportEngine::MaxWordLength characters without a place to break a
+// line gets a zero-width space every MaxWordLength characters. Done on the parsed report, so
+// markup, styles and attribute values are never touched.
+void limitWordLengths(QTextDocument& report)
+{
+    constexpr int most = ReportEngine::MaxWordLength;
+    const QChar zeroWidthSpace(0x200B);
+    QTextCursor cursor(&report);
+    cursor.beginEditBlock();
+    for (QTextBlock block = report.begin(); block.isValid(); block = block.next()) {
+        const QString text = block.text();
+        if (text.size() <= most)
+            continue;
+        std::vector<qsizetype> breaks;
+        QTextBoundaryFinder lines(QTextBoundaryFinder::Line, text);
+        qsizetype from = 0;
+        for (qsizetype to = lines.toNextBoundary(); to != -1; to = lines.toNextBoundary()) {
+            for (qsizetype at = from + most; at < to; at += most) {
+                if (text.at(at).isLowSurrogate())
+                    ++at; // never between the halves of one character
+                if (at < to)
+                    breaks.push_back(at);
+            }
+            from = to;
+        }
+        // From the end, so the places before stay where they were.
+        for (auto it = breaks.rbegin(); it != breaks.rend(); ++it) {
+            cursor.setPosition(block.position() + int(*it));
+            cursor.insertText(QString(zeroWidthSpace));
+        }
+    }
+    cursor.endEditBlock();
+}
+
+// Stands in for the printer while a report is laid out away from it (on a worker thread): the
+// layout asks its device only for the page size and the resolution (fonts, images). Owned by
+// the report, so the layout never keeps a device that has gone.
+class LayoutDevice : public QObject, public QPaintDevice
+{
+public:
+    LayoutDevice(const ReportEngine::Page& page, QObject* parent) : QObject(parent), m_page(page) {}
+    const ReportEngine::Page& page() const { return m_page; }
+    QPaintEngine* paintEngine() const override { return nullptr; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        const double mmPerPixel = 25.4 / m_page.resolution;
+        switch (metric) {
+        case PdmWidth:
+            return int(m_page.pixels.width());
+        case PdmHeight:
+            return int(m_page.pixels.height());
+        case PdmWidthMM:
+            return qRound(m_page.pixels.width() * mmPerPixel);
+        case PdmHeightMM:
+            return qRound(m_page.pixels.height() * mmPerPixel);
+        case PdmNumColors:
+            return INT_MAX;
+        case PdmDepth:
+            return 32;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return m_page.resolution;
+        default:
+            return QPaintDevice::metric(metric);
+        }
+    }
+
+private:
+    ReportEngine::Page m_page;
+};
+
+// (No meta-object of its own, so findChild would take any child for it.)
+LayoutDevice* layoutDeviceOf(const QTextDocument& report)
+{
+    for (QObject* child : report.children())
+        if (auto* device = dynamic_cast<LayoutDevice*>(child))
+            return device;
+    return nullptr;
+}
+
 } // namespace
 
 bool ReportEngine::loadTemplate(const QString& path, QString* error)
 {
     // A regular file only (a FIFO would hang Preview), at most kMaxTemplateSize of it.
     QByteArray bytes;
-    if (ReadFile::readWhole(path, kMaxTemplateSize, &bytes, error, ReadFile::Beyond::Ignore)
-        != ReadFile::Status::Read)
+    if (ReadFile::readWhole(path, kMaxTemplateSize, &bytes, error, ReadFile::Beyond::Ignore) != ReadFile::Status::Read)
         return false;
-    setTemplate(QString::fromUtf8(bytes), path);
+    const QString html = QString::fromUtf8(bytes);
+    const QString problem = notText(html);
+    if (!problem.isEmpty()) {
+        if (error)
+            *error = problem;
+        return false;
+    }
+    setTemplate(html, path);
     return true;
+}
+
+QString ReportEngine::notText(const QString& html)
+{
+    int line = 1;
+    for (const QChar c : html) {
+        if (c == QLatin1Char('\n'))
+            ++line;
+        else if (c.category() == QChar::Other_Control && c != QLatin1Char('\t') && c != QLatin1Char('\r')
+                 && c != QLatin1Char('\f'))
+            return QCoreApplication::translate("ReportEngine", "line %1 holds a character that is no text (code %2), "
+                                                               "but a report template is an HTML text file")
+                .arg(line)
+                .arg(c.unicode());
+    }
+    return QString();
 }
 
 void ReportEngine::setTemplate(const QString& html, const QString& path)
@@ -255,10 +365,23 @@ std::unique_ptr<QTextDocument> ReportEngine::prepare(const Lookup& lookup, const
 {
     if (!m_loaded)
         return nullptr;
+    return document(filled(lookup), m_path, picture);
+}
+
+QString ReportEngine::filled(const Lookup& lookup) const
+{
+    return fillVariables(limitedTableNesting(limitedSpans(m_html)), lookup);
+}
+
+std::unique_ptr<QTextDocument> ReportEngine::document(const QString& filledHtml, const QString& templatePath,
+                                                      const QImage& picture)
+{
     auto report = std::make_unique<QTextDocument>();
-    if (!m_path.isEmpty())
-        report->setBaseUrl(QUrl::fromLocalFile(QFileInfo(m_path).absolutePath() + QLatin1Char('/')));
-    report->setHtml(fillVariables(limitedTableNesting(limitedSpans(m_html)), lookup));
+    report->setUndoRedoEnabled(false);
+    if (!templatePath.isEmpty())
+        report->setBaseUrl(QUrl::fromLocalFile(QFileInfo(templatePath).absolutePath() + QLatin1Char('/')));
+    report->setHtml(filledHtml);
+    limitWordLengths(*report);
     limitLengths(*report);
     // Resources are looked up by their name resolved against the base.
     report->addResource(QTextDocument::ImageResource, report->baseUrl().resolved(QUrl(QLatin1String(PictureName))),
@@ -278,17 +401,53 @@ bool ReportEngine::tooLong(QTextDocument& report, const QPagedPaintDevice& devic
     return pages < 1 || pages > MaxPages;
 }
 
-ReportEngine::Painted ReportEngine::paint(QTextDocument& report, QPagedPaintDevice& device)
+ReportEngine::Page ReportEngine::Page::of(const QPagedPaintDevice& device)
 {
-    if (tooLong(report, device))
-        return Painted::TooManyPages;
+    Page page;
+    page.pixels = QSizeF(device.width(), device.height());
+    page.inches = device.pageLayout().paintRect(QPageLayout::Inch).size();
+    // What the layout scales fonts and images by.
+    page.resolution = device.logicalDpiY();
+    return page;
+}
+
+bool ReportEngine::layOut(QTextDocument& report, const Page& page)
+{
+    // Counted at the template's own 96 pixels per inch, with no device: in a printer's 1200
+    // dots per inch, a report of some thousand pages is already more than Qt's layout handles.
+    report.documentLayout()->setPaintDevice(nullptr);
+    report.setPageSize(page.inches * 96.0);
+    const int count = report.pageCount();
+    // Beyond what the layout's numbers hold, the count turns negative.
+    if (count < 1 || count > MaxPages)
+        return false;
     // Laid out in the device's own pixels, so fonts, images and borders come out at their
     // printed size.
+    LayoutDevice* device = layoutDeviceOf(report);
+    if (!device || !(device->page() == page)) {
+        delete device;
+        device = new LayoutDevice(page, &report);
+    }
+    report.documentLayout()->setPaintDevice(device);
+    report.setPageSize(page.pixels);
+    report.pageCount(); // lays out every page now, not while painting
+    return true;
+}
+
+ReportEngine::Painted ReportEngine::paint(QTextDocument& report, QPagedPaintDevice& device)
+{
+    const Page page = Page::of(device);
+    LayoutDevice* laid = layoutDeviceOf(report);
+    const bool laidOut = laid && laid->page() == page && report.documentLayout()->paintDevice() == laid
+                         && report.pageSize() == page.pixels;
+    if (!laidOut && !layOut(report, page))
+        return Painted::TooManyPages;
+    laid = layoutDeviceOf(report);
+    // Drawn with the device itself; setting the device does not lay the report out again.
     report.documentLayout()->setPaintDevice(&device);
     // The device may go before the report does.
-    const auto release = qScopeGuard([&report] { report.documentLayout()->setPaintDevice(nullptr); });
-    const QSizeF page(device.width(), device.height());
-    report.setPageSize(page);
+    const auto release = qScopeGuard([&report, laid] { report.documentLayout()->setPaintDevice(laid); });
+    const QSizeF pageSize = page.pixels;
     const int pages = report.pageCount();
     QPainter painter;
     if (!painter.begin(&device))
@@ -304,11 +463,27 @@ ReportEngine::Painted ReportEngine::paint(QTextDocument& report, QPagedPaintDevi
             device.newPage();
         first = false;
         painter.save();
-        painter.translate(0, -i * page.height());
-        report.drawContents(&painter, QRectF(QPointF(0, i * page.height()), page));
+        painter.translate(0, -i * pageSize.height());
+        report.drawContents(&painter, QRectF(QPointF(0, i * pageSize.height()), pageSize));
         painter.restore();
     }
     return painter.end() ? Painted::Done : Painted::DeviceFailed;
+}
+
+void ReportEngine::setUpPdf(QPdfWriter& pdf)
+{
+    pdf.setResolution(300);
+    pdf.setPageLayout(
+        QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, pageMargins(), QPageLayout::Millimeter));
+    pdf.setCreator(QStringLiteral("Tamsel"));
+}
+
+ReportEngine::Page ReportEngine::pdfPage()
+{
+    QBuffer buffer;
+    QPdfWriter pdf(&buffer);
+    setUpPdf(pdf);
+    return Page::of(pdf);
 }
 
 bool ReportEngine::writePdf(QTextDocument& report, const QString& path, QString* error)
@@ -319,10 +494,7 @@ bool ReportEngine::writePdf(QTextDocument& report, const QString& path, QString*
     Painted painted = Painted::DeviceFailed;
     {
         QPdfWriter pdf(&buffer);
-        pdf.setResolution(300);
-        pdf.setPageLayout(
-            QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, pageMargins(), QPageLayout::Millimeter));
-        pdf.setCreator(QStringLiteral("Tamsel"));
+        setUpPdf(pdf);
         painted = paint(report, pdf);
     }
     if (painted != Painted::Done) {

@@ -6,10 +6,12 @@
 
 #include <QImage>
 #include <QMarginsF>
+#include <QSizeF>
 #include <QString>
 #include <QVariant>
 
 class QPagedPaintDevice;
+class QPdfWriter;
 class QTextDocument;
 
 // The report engine. A template is an HTML file in Qt's rich-text subset (UTF-8): every
@@ -40,24 +42,67 @@ public:
 
     // A prepared report: variables filled in, the picture in place of "Picture1", other
     // images of the template looked up beside the template file. Null without a template.
+    // The same as document(filled(lookup), templatePath(), picture).
     std::unique_ptr<QTextDocument> prepare(const Lookup& lookup, const QImage& picture) const;
+
+    // The two halves of prepare(), so the slow one can run on a worker thread: filled() asks
+    // the variables (on the thread that owns the record) and returns the template's HTML with
+    // their answers; document() parses it into a report of its own, on any thread.
+    QString filled(const Lookup& lookup) const;
+    const QString& templatePath() const { return m_path; }
+    static std::unique_ptr<QTextDocument> document(const QString& filledHtml, const QString& templatePath,
+                                                   const QImage& picture);
+
+    // The longest run of characters without a place to break a line. Qt's layout takes time
+    // that grows with the square of an unbroken word (128 K letters took a second, 1 MB of NUL
+    // half a minute); no word on a page is this long, so longer ones are given a zero-width
+    // break every so many characters.
+    static constexpr int MaxWordLength = 256;
+
+    // Why a template text cannot be used, empty when it can: a report template is text, so a
+    // control character other than tab, line and page breaks (NUL, ESC, ...) means the file is
+    // something else or damaged. The reason is in the interface language.
+    static QString notText(const QString& html);
 
     // The most pages a report may run to. A record report is a page or two; a template gone
     // wrong (a padding of 99999, a line height of 99999px) runs to thousands, and painting
     // them held printing for minutes.
     static constexpr int MaxPages = 50;
 
+    // The pages a report is laid out for: the page in the device's pixels, its printable part
+    // in inches and the device's resolution. Read from the device on the thread that owns it.
+    struct Page
+    {
+        QSizeF pixels;
+        QSizeF inches;
+        int resolution = 96;
+        static Page of(const QPagedPaintDevice& device);
+        bool operator==(const Page& other) const
+        {
+            return pixels == other.pixels && inches == other.inches && resolution == other.resolution;
+        }
+    };
+
     // True when a prepared report runs to more than MaxPages pages of the device's size.
     static bool tooLong(QTextDocument& report, const QPagedPaintDevice& device);
 
+    // The slow part of printing, which needs no device and may run on a worker thread that owns
+    // the report: counted at 96 dpi, then laid out for `page`. False, with nothing laid out for
+    // the device, when the report runs to more than MaxPages pages. paint() then only draws.
+    static bool layOut(QTextDocument& report, const Page& page);
+
     enum class Painted { Done, TooManyPages, DeviceFailed };
     // Paints every page of a prepared report (only those of the device's page ranges when it
-    // has some). Nothing is painted when the report runs to more than MaxPages pages.
+    // has some), laying it out first unless layOut() did for this device's pages. Nothing is
+    // painted when the report runs to more than MaxPages pages.
     static Painted paint(QTextDocument& report, QPagedPaintDevice& device);
 
     // The report as an A4 PDF file, written through a temporary so a failed write leaves any
     // previous file of that name as it was. False with the reason (the platform's error text).
     static bool writePdf(QTextDocument& report, const QString& path, QString* error);
+    // The pages writePdf() lays a report out for, and the PDF writer it sets up for them.
+    static Page pdfPage();
+    static void setUpPdf(QPdfWriter& pdf);
 
     // The page margins of every report, in millimetres.
     static QMarginsF pageMargins() { return QMarginsF(15, 12, 15, 12); }

@@ -1,20 +1,28 @@
 #include "ui/report_output.h"
 
 #include <QAction>
+#include <QBuffer>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QPageLayout>
+#include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QProgressDialog>
 #include <QScreen>
 #include <QTextDocument>
+#include <QThread>
 #include <QToolBar>
 
-#include "records/report_engine.h"
+#include <mutex>
+
 #include "records/report_variables.h"
 #include "shell/program_paths.h"
+#include "shell/save_file.h"
 #include "ui/record_chart_view.h"
 #include "ui/record_windows.h"
 #include "ui/tfrm_child.h"
@@ -42,22 +50,117 @@ QString ReportOutput::templatePath(Language language) const
     return m_templateFolder + QLatin1Char('/') + name;
 }
 
+ReportOutput::~ReportOutput()
+{
+    // A cancelled layout still runs to its end (the template limits keep that short); it must
+    // not outlive the program's fonts and documents.
+    for (const QPointer<QThread>& worker : std::as_const(m_workers)) {
+        if (worker) {
+            worker->wait();
+            delete worker.data();
+        }
+    }
+}
+
 QImage ReportOutput::reportPicture(const TfrmChild* window)
 {
     return ReportEngine::picture(window->chartView()->chartImage());
 }
 
-std::unique_ptr<QTextDocument> ReportOutput::prepare(TfrmChild* window)
+std::optional<ReportOutput::Source> ReportOutput::sourceOf(TfrmChild* window)
 {
     if (!window)
-        return nullptr;
+        return std::nullopt;
     const ChartStyle style = m_windows.chartStyle();
-    const QImage picture = reportPicture(window);
     ReportEngine& engine = window->reportEngine();
-    // Not found: no message, the window keeps the template it had.
-    engine.loadTemplate(templatePath(style.language));
+    const QString path = templatePath(style.language);
+    QString why;
+    // A missing template leaves the window the one it had; a template that is there but
+    // cannot be used (no text, too large, no regular file) is said, as is having none at all.
+    if (!engine.loadTemplate(path, &why) && (QFileInfo::exists(path) || !engine.hasTemplate())) {
+        TranslatedMessageBox::error(
+            m_parent, tr("The report template \"%1\" cannot be used: %2").arg(QDir::toNativeSeparators(path), why));
+        return std::nullopt;
+    }
     const ReportSource source{window->record(), style, reportFigures(window->record(), m_paths.settingsFile(), style)};
-    return engine.prepare([&source](const QString& name) { return ReportVariable(name, source); }, picture);
+    return Source{engine.filled([&source](const QString& name) { return ReportVariable(name, source); }),
+                  engine.templatePath(), reportPicture(window)};
+}
+
+std::unique_ptr<QTextDocument> ReportOutput::prepare(TfrmChild* window)
+{
+    const std::optional<Source> source = sourceOf(window);
+    if (!source)
+        return nullptr;
+    return ReportEngine::document(source->html, source->templatePath, source->picture);
+}
+
+ReportOutput::Rendered ReportOutput::render(const Source& source, QPagedPaintDevice& device, bool paint)
+{
+    // The report is made, laid out and painted by one worker thread: a laid-out document
+    // cannot change threads (its shaped text belongs to the fonts of the thread that laid it
+    // out). The device is only read here, and touched by the worker only while the mutex
+    // says the operator has not cancelled.
+    struct Job
+    {
+        std::mutex mutex;
+        bool cancelled = false;
+        bool done = false;
+        Rendered result = Rendered::Cancelled;
+    };
+    auto job = std::make_shared<Job>();
+    const ReportEngine::Page page = ReportEngine::Page::of(device);
+    QThread* worker = QThread::create([job, source, page, paint, target = &device] {
+        std::unique_ptr<QTextDocument> report =
+            ReportEngine::document(source.html, source.templatePath, source.picture);
+        const bool fits = ReportEngine::layOut(*report, page);
+        const std::lock_guard<std::mutex> lock(job->mutex);
+        if (job->cancelled)
+            return;
+        if (!fits)
+            job->result = Rendered::TooManyPages;
+        else if (!paint)
+            job->result = Rendered::Done;
+        else
+            job->result = ReportEngine::paint(*report, *target) == ReportEngine::Painted::Done ? Rendered::Done
+                                                                                               : Rendered::DeviceFailed;
+        job->done = true;
+    });
+    worker->setObjectName(QStringLiteral("ReportLayout"));
+    connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+    m_workers.removeAll(QPointer<QThread>());
+    m_workers.append(worker);
+
+    // Shown only when it takes a while; Cancel stops waiting.
+    QProgressDialog progress(tr("Laying out the report..."), tr("Cancel"), 0, 0, m_parent);
+    progress.setObjectName(QStringLiteral("ReportProgress"));
+    progress.setWindowTitle(tr("Report"));
+    progress.setWindowModality(Qt::ApplicationModal);
+    progress.setAutoReset(false);
+    progress.setAutoClose(false);
+    progress.setMinimumDuration(300);
+    progress.setValue(0);
+    QEventLoop loop;
+    connect(worker, &QThread::finished, &loop, &QEventLoop::quit);
+    connect(&progress, &QProgressDialog::canceled, &loop, &QEventLoop::quit);
+    m_busy = true;
+    worker->start();
+    if (m_watchProgress)
+        m_watchProgress(progress);
+    if (!progress.wasCanceled())
+        loop.exec();
+    m_busy = false;
+    Rendered result = Rendered::Cancelled;
+    {
+        // Waits only while the worker paints; a layout still running finishes on its own.
+        const std::lock_guard<std::mutex> lock(job->mutex);
+        if (job->done)
+            result = job->result;
+        job->cancelled = true;
+    }
+    if (result == Rendered::TooManyPages)
+        tooManyPages();
+    return result;
 }
 
 std::unique_ptr<QPrinter> ReportOutput::makePrinter(bool withDialog) const
@@ -88,15 +191,15 @@ void ReportOutput::tooManyPages()
                                     .arg(QDir::toNativeSeparators(templatePath(m_windows.chartStyle().language))));
 }
 
-bool ReportOutput::paintOn(QTextDocument& report, QPrinter& printer)
+bool ReportOutput::printOn(const Source& source, QPrinter& printer)
 {
-    switch (ReportEngine::paint(report, printer)) {
-    case ReportEngine::Painted::Done:
+    switch (render(source, printer)) {
+    case Rendered::Done:
         return true;
-    case ReportEngine::Painted::TooManyPages:
-        tooManyPages();
+    case Rendered::TooManyPages: // said
+    case Rendered::Cancelled:
         return false;
-    case ReportEngine::Painted::DeviceFailed:
+    case Rendered::DeviceFailed:
         break;
     }
     const QString name =
@@ -107,24 +210,30 @@ bool ReportOutput::paintOn(QTextDocument& report, QPrinter& printer)
 
 bool ReportOutput::preview(TfrmChild* window)
 {
-    std::unique_ptr<QTextDocument> report = prepare(window);
-    if (!report)
+    if (m_busy)
+        return false;
+    const std::optional<Source> source = sourceOf(window);
+    if (!source)
         return false;
     // The preview works without a printer; its print button brings the print dialog.
     std::unique_ptr<QPrinter> printer = makePrinter(true);
-    if (ReportEngine::tooLong(*report, *printer)) {
-        tooManyPages();
+    // Laid out once first, so a report that cannot be printed is said before a window opens.
+    if (render(*source, *printer, false) != Rendered::Done)
         return false;
-    }
     QPrintPreviewDialog dialog(printer.get(), m_parent);
     dialog.setObjectName(QStringLiteral("ReportPreview"));
     dialog.setWindowTitle(tr("Preview"));
-    connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
-            [&](QPrinter* p) { ReportEngine::paint(*report, *p); });
+    bool shown = true;
+    connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [&](QPrinter* p) {
+        if (render(*source, *p) != Rendered::Done && shown) {
+            shown = false;
+            QMetaObject::invokeMethod(&dialog, &QDialog::reject, Qt::QueuedConnection);
+        }
+    });
     if (QToolBar* bar = dialog.findChild<QToolBar*>()) {
         auto* saveAction = new QAction(tr("Save as PDF..."), &dialog);
         saveAction->setObjectName(QStringLiteral("actnSavePdf"));
-        connect(saveAction, &QAction::triggered, &dialog, [&] { savePdf(*report, &dialog); });
+        connect(saveAction, &QAction::triggered, &dialog, [&] { savePdf(*source, &dialog); });
         bar->addSeparator();
         bar->addAction(saveAction);
     }
@@ -132,11 +241,13 @@ bool ReportOutput::preview(TfrmChild* window)
     const QSize room = dialog.screen() ? dialog.screen()->availableSize() : QSize(900, 1000);
     dialog.resize(qMin(900, room.width()), qMin(1000, room.height()));
     dialog.exec();
-    return true;
+    return shown;
 }
 
-void ReportOutput::savePdf(QTextDocument& report, QWidget* parent)
+void ReportOutput::savePdf(const Source& source, QWidget* parent)
 {
+    if (m_busy)
+        return;
     QString path;
     if (m_choosePdf)
         path = m_choosePdf();
@@ -146,15 +257,30 @@ void ReportOutput::savePdf(QTextDocument& report, QWidget* parent)
         return;
     if (!path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive) && !m_choosePdf)
         path += QLatin1String(".pdf");
+    // The whole PDF is made in memory first, so a failed or cancelled one never touches the file.
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    Rendered rendered = Rendered::Cancelled;
+    {
+        QPdfWriter pdf(&buffer);
+        ReportEngine::setUpPdf(pdf);
+        rendered = render(source, pdf);
+    }
     QString error;
-    if (!ReportEngine::writePdf(report, path, &error))
+    if (rendered == Rendered::DeviceFailed)
+        error = tr("PDF output failed");
+    else if (rendered == Rendered::Done && SaveFile::writeWhole(path, buffer.data(), &error))
+        return;
+    if (!error.isEmpty())
         TranslatedMessageBox::error(parent, tr("The report could not be saved as \"%1\": %2").arg(path, error));
 }
 
 bool ReportOutput::print(TfrmChild* window)
 {
-    std::unique_ptr<QTextDocument> report = prepare(window);
-    if (!report)
+    if (m_busy)
+        return false;
+    const std::optional<Source> source = sourceOf(window);
+    if (!source)
         return false;
     std::unique_ptr<QPrinter> printer = makePrinter(false);
     if (!printer) {
@@ -165,13 +291,15 @@ bool ReportOutput::print(TfrmChild* window)
     printer->setPrintRange(QPrinter::AllPages);
     printer->setCopyCount(1);
     printer->setCollateCopies(true);
-    return paintOn(*report, *printer);
+    return printOn(*source, *printer);
 }
 
 bool ReportOutput::printWithDialog(TfrmChild* window)
 {
-    std::unique_ptr<QTextDocument> report = prepare(window);
-    if (!report)
+    if (m_busy)
+        return false;
+    const std::optional<Source> source = sourceOf(window);
+    if (!source)
         return false;
     std::unique_ptr<QPrinter> printer = makePrinter(true);
     QPrintDialog dialog(printer.get(), m_parent);
@@ -180,5 +308,5 @@ bool ReportOutput::printWithDialog(TfrmChild* window)
     dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    return paintOn(*report, *printer);
+    return printOn(*source, *printer);
 }

@@ -34,8 +34,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     ReportEngine engine;
     QString error;
-    FUZZ_CHECK(engine.loadTemplate(fuzzFile(bytes, QStringLiteral("print.frf")), &error));
-    FUZZ_CHECK(engine.hasTemplate());
+    // A template that is no text is refused with the reason, and nothing else happens.
+    const bool loaded = engine.loadTemplate(fuzzFile(bytes, QStringLiteral("print.frf")), &error);
+    FUZZ_CHECK(loaded == ReportEngine::notText(QString::fromUtf8(bytes)).isEmpty());
+    FUZZ_CHECK(engine.hasTemplate() == loaded);
+    if (!loaded) {
+        FUZZ_CHECK(!error.isEmpty());
+        return 0;
+    }
 
     ChartStyle style;
     style.language = size % 2 == 1 ? Language::Chinese : Language::English;
@@ -52,19 +58,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }();
     std::unique_ptr<QTextDocument> report = engine.prepare(lookup, picture);
     FUZZ_CHECK(report != nullptr);
-    // Laid out and painted as a PDF at a low resolution (only the layout is of interest).
+    // Laid out, as the program does it away from the device, and painted as a PDF at a low
+    // resolution (only the layout is of interest).
     QBuffer out;
     out.open(QIODevice::WriteOnly);
     ReportEngine::Painted painted = ReportEngine::Painted::DeviceFailed;
+    bool laidOut = false;
     {
         QPdfWriter pdf(&out);
         pdf.setResolution(72);
         pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, ReportEngine::pageMargins(),
                                       QPageLayout::Millimeter));
+        laidOut = ReportEngine::layOut(*report, ReportEngine::Page::of(pdf));
         painted = ReportEngine::paint(*report, pdf);
     }
     // Too many pages is refused before anything is painted.
     FUZZ_CHECK(painted != ReportEngine::Painted::DeviceFailed);
+    FUZZ_CHECK(laidOut == (painted == ReportEngine::Painted::Done));
     FUZZ_CHECK((painted == ReportEngine::Painted::Done) == (out.size() > 0));
     return 0;
 }

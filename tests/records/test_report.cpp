@@ -3,7 +3,13 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QElapsedTimer>
+#include <QBuffer>
+#include <QPdfWriter>
+#include <QTextBlock>
+#include <QTextBoundaryFinder>
+#include <QAbstractTextDocumentLayout>
 #include <QTextDocument>
+#include <QThread>
 #include <QTextTable>
 #include <QtTest>
 
@@ -34,6 +40,12 @@ private slots:
     void absurdLengthsAreLimitedAndLongReportsRefused_data();
     void absurdLengthsAreLimitedAndLongReportsRefused();
     void unwritablePdfFailsWithTheReason();
+    void templateThatIsNoTextIsRefused_data();
+    void templateThatIsNoTextIsRefused();
+    void longWordsAreBrokenAndNothingIsLost_data();
+    void longWordsAreBrokenAndNothingIsLost();
+    void fourMegabytesAreRefusedAsTooLong();
+    void layoutAwayFromTheDeviceIsTheDevicesLayout();
 
 private:
     static Recording record(const QString& kind);
@@ -453,6 +465,175 @@ void TestReport::unwritablePdfFailsWithTheReason()
     QString error;
     QVERIFY(!ReportEngine::writePdf(*report, m_dir.filePath("no/such/folder/r.pdf"), &error));
     QVERIFY(!error.isEmpty());
+}
+
+void TestReport::templateThatIsNoTextIsRefused_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("reason"); // empty: the template is used
+    // 1 MB of NUL bytes took half a minute to lay out.
+    QTest::newRow("1 MB of NUL bytes") << QByteArray(1024 * 1024, '\0')
+                                       << "line 1 holds a character that is no text (code 0)";
+    QTest::newRow("escape on line 3") << QByteArray("<p>a</p>\r\n<p>b</p>\n<p>\x1b[1m</p>")
+                                      << "line 3 holds a character that is no text (code 27)";
+    QTest::newRow("delete") << QByteArray("<p>\x7f</p>") << "(code 127)";
+    QTest::newRow("a C1 control in UTF-8") << QByteArray("<p>\xc2\x85</p>") << "(code 133)";
+    QTest::newRow("tabs, line and page breaks are text") << QByteArray("<p>\ta</p>\r\n\f<p>b</p>\n") << QString();
+    QTest::newRow("Chinese and broken UTF-8 are text")
+        << QByteArray("<p>\xe6\x8b\x86\xe7\x84\x8a \xff\xfe</p>") << QString();
+}
+
+void TestReport::templateThatIsNoTextIsRefused()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, reason);
+    QFile f(m_dir.filePath(QStringLiteral("notext.frf")));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    f.close();
+    ReportEngine engine;
+    engine.setTemplate(QStringLiteral("<p>before</p>"), QStringLiteral("before.frf"));
+    QString error;
+    QCOMPARE(engine.loadTemplate(f.fileName(), &error), reason.isEmpty());
+    if (reason.isEmpty())
+        return;
+    QVERIFY2(error.contains(reason), qPrintable(error));
+    // The template held before stays.
+    QCOMPARE(engine.templateText(), QStringLiteral("<p>before</p>"));
+}
+
+namespace {
+
+// The longest run of characters between two places where a line may break.
+qsizetype longestUnbrokenRun(const QTextDocument& report)
+{
+    qsizetype longest = 0;
+    for (QTextBlock block = report.begin(); block.isValid(); block = block.next()) {
+        const QString text = block.text();
+        QTextBoundaryFinder lines(QTextBoundaryFinder::Line, text);
+        qsizetype from = 0;
+        for (qsizetype to = lines.toNextBoundary(); to != -1; to = lines.toNextBoundary()) {
+            longest = std::max(longest, to - from);
+            from = to;
+        }
+    }
+    return longest;
+}
+
+} // namespace
+
+void TestReport::longWordsAreBrokenAndNothingIsLost_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QString>("text");
+    // 128 K letters took a second to lay out, 256 K nearly four.
+    const QString word(128 * 1024, QLatin1Char('a'));
+    QTest::newRow("128 K letter word") << QStringLiteral("<p>") + word + QStringLiteral("</p>") << word;
+    QTest::newRow("in a table cell, after a short word")
+        << QStringLiteral("<table><tr><td>x ") + word + QStringLiteral("</td></tr></table>")
+        << QStringLiteral("x ") + word;
+    // No space breaks a line here: the non-breaking one glues the letters together.
+    const QString glued = QStringLiteral("a\u00a0").repeated(20000);
+    QTest::newRow("glued by non-breaking spaces")
+        << QStringLiteral("<p>") + QStringLiteral("a&nbsp;").repeated(20000) + QStringLiteral("</p>") << glued;
+    // Control characters written as entities get past the check on the file.
+    QTest::newRow("control characters as entities")
+        << QStringLiteral("<p>") + QStringLiteral("&#1;").repeated(20000) + QStringLiteral("</p>") << QString();
+    const QString faces = QStringLiteral("\U0001F600").repeated(3000);
+    QTest::newRow("characters of two halves") << QStringLiteral("<p>") + faces + QStringLiteral("</p>") << faces;
+    const QString line = QStringLiteral("word ").repeated(100);
+    QTest::newRow("ordinary text is untouched") << QStringLiteral("<p>") + line + QStringLiteral("</p>") << line;
+}
+
+void TestReport::longWordsAreBrokenAndNothingIsLost()
+{
+    QFETCH(QString, html);
+    QFETCH(QString, text);
+    const std::unique_ptr<QTextDocument> report = ReportEngine::document(html, QString(), QImage());
+    QVERIFY(longestUnbrokenRun(*report) <= ReportEngine::MaxWordLength + 1);
+    // (Plain text shows a non-breaking space as a space.)
+    QString plain = report->toPlainText();
+    text.replace(QChar(0xA0), QLatin1Char(' '));
+    if (text.isEmpty())
+        return;
+    // Only zero-width breaks were added, and never between the halves of a character.
+    QVERIFY(plain.isValidUtf16());
+    QCOMPARE(plain.remove(QChar(0x200B)).trimmed(), text.trimmed());
+    if (text.size() <= ReportEngine::MaxWordLength * 2)
+        QVERIFY(!report->toPlainText().contains(QChar(0x200B)));
+}
+
+void TestReport::fourMegabytesAreRefusedAsTooLong()
+{
+    // The largest template the program reads: one word of 4 MB ran past two minutes.
+    QFile f(m_dir.filePath(QStringLiteral("huge.frf")));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("<p>" + QByteArray(4 * 1024 * 1024 - 8, 'a') + "</p>");
+    f.close();
+    ReportEngine engine;
+    QVERIFY(engine.loadTemplate(f.fileName()));
+    std::unique_ptr<QTextDocument> report = engine.prepare([](const QString&) { return std::nullopt; }, QImage());
+    QString error;
+    QVERIFY(!ReportEngine::writePdf(*report, m_dir.filePath(QStringLiteral("huge.pdf")), &error));
+    QCOMPARE(error, QStringLiteral("the report runs to more than 50 pages"));
+}
+
+void TestReport::layoutAwayFromTheDeviceIsTheDevicesLayout()
+{
+    ReportEngine engine;
+    QVERIFY(engine.loadTemplate(QStringLiteral(TAMSEL_BIN_DIR "/data/print.frf")));
+    const Recording r = record(QStringLiteral("full"));
+    const ReportSource source{r, style(false)};
+    QImage chart = RecordChart::newImage();
+    RecordChart::DrawChart(chart, r, 1.0f, source.style);
+    const QString html = engine.filled([&](const QString& n) { return ReportVariable(n, source); });
+    const QImage picture = ReportEngine::picture(chart);
+
+    // Laid out with the device itself, as painting without layOut() does.
+    QBuffer direct;
+    direct.open(QIODevice::WriteOnly);
+    QPdfWriter pdf(&direct);
+    ReportEngine::setUpPdf(pdf);
+    std::unique_ptr<QTextDocument> onDevice = ReportEngine::document(html, engine.templatePath(), picture);
+    QCOMPARE(ReportEngine::paint(*onDevice, pdf), ReportEngine::Painted::Done);
+
+    // Laid out and painted on a worker thread, for the page read from the device.
+    const ReportEngine::Page page = ReportEngine::pdfPage();
+    QCOMPARE(page.resolution, pdf.logicalDpiY());
+    QSizeF away;
+    int pages = 0;
+    ReportEngine::Painted painted = ReportEngine::Painted::DeviceFailed;
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QThread* worker = QThread::create([&] {
+        std::unique_ptr<QTextDocument> report = ReportEngine::document(html, engine.templatePath(), picture);
+        QVERIFY(ReportEngine::layOut(*report, page));
+        away = report->documentLayout()->documentSize();
+        pages = report->pageCount();
+        QPdfWriter other(&buffer);
+        ReportEngine::setUpPdf(other);
+        painted = ReportEngine::paint(*report, other);
+    });
+    worker->start();
+    QVERIFY(worker->wait(60000));
+    delete worker;
+    QCOMPARE(painted, ReportEngine::Painted::Done);
+    QCOMPARE(away, onDevice->documentLayout()->documentSize());
+    QCOMPARE(pages, onDevice->pageCount());
+    // The same pages, text and picture.
+    const auto save = [this](const QString& name, const QByteArray& bytes) {
+        QFile out(m_dir.filePath(name));
+        if (out.open(QIODevice::WriteOnly))
+            out.write(bytes);
+        return out.fileName();
+    };
+    const QString awayPdf = save(QStringLiteral("away.pdf"), buffer.data());
+    const QString directPdf = save(QStringLiteral("direct.pdf"), direct.data());
+    if (tool("pdftotext").isEmpty())
+        QSKIP("pdftotext is missing");
+    QVERIFY(pdfText(awayPdf).contains(QStringLiteral("TB")));
+    QCOMPARE(pdfText(awayPdf), pdfText(directPdf));
+    QCOMPARE(pdfImageCount(awayPdf), 1);
 }
 
 QTEST_MAIN(TestReport)

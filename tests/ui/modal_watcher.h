@@ -31,7 +31,8 @@ private:
     void poll()
     {
         QWidget* w = QApplication::activeModalWidget();
-        if (!w || !w->isVisible())
+        // A progress dialog is waited for, as an operator would.
+        if (!w || !w->isVisible() || w->inherits("QProgressDialog"))
             return;
         if (auto* box = qobject_cast<QMessageBox*>(w)) {
             seen << box->text();

@@ -8,6 +8,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -36,10 +37,13 @@ private slots:
     void printWritesTheReportInTheWindowsLanguage();
     void printDialogPrintsOnlyOnOk();
     void previewShowsThePageAndSavesItAsPdf();
-    void missingTemplateKeepsTheWindowsTemplate();
+    void missingTemplateKeepsTheWindowsTemplateOrIsSaid();
     void printerFailureIsReported();
     void reportOfTooManyPagesIsRefused();
     void pictureIgnoresZoomAndCursor();
+    void slowKindsOfTemplateFinishOrAreRefused_data();
+    void slowKindsOfTemplateFinishOrAreRefused();
+    void cancelledReportPrintsNothing();
 
 private:
     TfrmChild* recordWithADot();
@@ -174,34 +178,43 @@ void TestReportOutput::previewShowsThePageAndSavesItAsPdf()
     m_reports->setPdfChooser([&] { return QFile::exists(path) ? badPath : path; });
     printTo(m_dir.filePath("not-printed.pdf"));
     int pages = -1;
-    int visits = 0;
+    bool started = false;
+    bool saved = false;
     watcher.onDialog = [&](QDialog* d) {
         if (!qobject_cast<QPrintPreviewDialog*>(d))
             return false;
-        if (visits++ > 0) {
-            d->reject();
+        // Seen again while a save is under way (the watcher polls from its wait).
+        if (started) {
+            if (saved)
+                d->reject();
             return true;
         }
+        started = true;
         if (auto* view = d->findChild<QPrintPreviewWidget*>())
             pages = view->pageCount();
         // From the dialog's own loop, so the watcher can answer the message box: saved once,
         // then into a folder that does not exist.
         if (auto* save = d->findChild<QAction*>(QStringLiteral("actnSavePdf"))) {
-            QTimer::singleShot(0, save, &QAction::trigger);
-            QTimer::singleShot(0, save, &QAction::trigger);
+            QTimer::singleShot(0, save, [save, &saved] {
+                save->trigger();
+                save->trigger();
+                saved = true;
+            });
         }
         return true;
     };
     m_actions->actnPreView->trigger();
     QCOMPARE(watcher.seen.first(), QStringLiteral("ReportPreview"));
-    QCOMPARE(watcher.seen.size(), 3);
-    QVERIFY2(watcher.seen[1].contains(badPath), qPrintable(watcher.seen[1]));
+    QStringList boxes = watcher.seen;
+    boxes.removeAll(QStringLiteral("ReportPreview"));
+    QCOMPARE(boxes.size(), 1);
+    QVERIFY2(boxes.first().contains(badPath), qPrintable(boxes.first()));
     QCOMPARE(pages, 1);
     QVERIFY(pdfText(path).contains(QStringLiteral("QFP100")));
     QVERIFY(!QFile::exists(m_dir.filePath("not-printed.pdf")));
 }
 
-void TestReportOutput::missingTemplateKeepsTheWindowsTemplate()
+void TestReportOutput::missingTemplateKeepsTheWindowsTemplateOrIsSaid()
 {
     ModalWatcher watcher;
     TfrmChild* w = recordWithADot();
@@ -209,10 +222,14 @@ void TestReportOutput::missingTemplateKeepsTheWindowsTemplate()
     ReportOutput& out = *m_reports;
     out.setTemplateFolder(empty.path());
     printTo(m_dir.filePath("none.pdf"));
-    // No template yet: nothing is printed and nothing is said.
+    // No template yet: nothing is printed, and the message names the template looked for.
     m_actions->actnPrint->trigger();
     QVERIFY(!QFile::exists(m_dir.filePath("none.pdf")));
     QVERIFY(!w->reportEngine().hasTemplate());
+    QTRY_COMPARE(watcher.seen.size(), 1);
+    QVERIFY2(watcher.seen.first().contains(QDir::toNativeSeparators(empty.filePath(QStringLiteral("print.frf")))),
+             qPrintable(watcher.seen.first()));
+    watcher.seen.clear();
 
     out.setTemplateFolder(QStringLiteral(TAMSEL_BIN_DIR "/data"));
     printTo(m_dir.filePath("first.pdf"));
@@ -296,6 +313,63 @@ void TestReportOutput::pictureIgnoresZoomAndCursor()
     };
     QVERIFY(darkest(65 + 100 * 4) < 128);
     QCOMPARE(darkest(65 + 50 * 4), 255);
+}
+
+void TestReportOutput::slowKindsOfTemplateFinishOrAreRefused_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("message"); // empty: printed
+    // Each held the window: 1.1 s, 30 s and past two minutes.
+    QTest::newRow("128 K letter word") << "<p>" + QByteArray(128 * 1024, 'a') + "</p><p>Marker</p>" << QString();
+    QTest::newRow("1 MB of NUL bytes") << QByteArray(1024 * 1024, '\0') << "holds a character that is no text (code 0)";
+    QTest::newRow("4 MB") << "<p>" + QByteArray(4 * 1024 * 1024 - 8, 'a') + "</p>"
+                          << "more than 50 pages";
+}
+
+void TestReportOutput::slowKindsOfTemplateFinishOrAreRefused()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, message);
+    QTemporaryDir folder;
+    QFile file(folder.filePath(QStringLiteral("print.frf")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    m_reports->setTemplateFolder(folder.path());
+    recordWithADot();
+    const QString path = m_dir.filePath("slow.pdf");
+    QFile::remove(path);
+    printTo(path);
+    ModalWatcher watcher;
+    m_actions->actnPrint->trigger();
+    if (message.isEmpty()) {
+        QVERIFY(pdfText(path).contains(QStringLiteral("Marker")));
+        QVERIFY(watcher.seen.isEmpty());
+        return;
+    }
+    QTRY_COMPARE(watcher.seen.size(), 1);
+    QVERIFY2(watcher.seen.first().contains(message), qPrintable(watcher.seen.first()));
+    QVERIFY(watcher.seen.first().contains(QDir::toNativeSeparators(file.fileName())));
+    QVERIFY(!QFile::exists(path));
+}
+
+void TestReportOutput::cancelledReportPrintsNothing()
+{
+    recordWithADot();
+    const QString path = m_dir.filePath("cancelled.pdf");
+    printTo(path);
+    ModalWatcher watcher;
+    QString label;
+    m_reports->setProgressWatcher([&](QProgressDialog& progress) {
+        label = progress.labelText();
+        progress.cancel();
+    });
+    QVERIFY(!m_reports->print(m_windows->activeRecordWindow()));
+    QCOMPARE(label, QStringLiteral("Laying out the report..."));
+    // Nothing printed and nothing said, also once the layout has run to its end.
+    m_reports.reset();
+    QVERIFY(!QFile::exists(path));
+    QVERIFY(watcher.seen.isEmpty());
 }
 
 QTEST_MAIN(TestReportOutput)
