@@ -131,3 +131,8 @@ put('user_list', 'many-users', (u1 + u2) * 30)
 put('operation_log', 'many-entries', (o1 + o2) * 12)
 put('command_blocks', 'long-file', frame(150, 0x2D) + frame(30, 0) + bytes(8000))
 put('report_template', 'long-table', b'<table border=1>' + b'<tr><td>[d1t] [p3]</td><td>[d1c]</td></tr>' * 200 + b'</table>')
+# Report templates of the kinds that held the layout: a long unbroken word, control characters
+# in the file (refused) and as entities (past the check on the file).
+put('report_template', 'long-word', b'<p>' + b'a' * 20000 + b'</p><p>[p3]</p>')
+put('report_template', 'control-characters', b'<p>[p3]</p>\n<p>\x00\x1b</p>')
+put('report_template', 'control-entities', b'<p>' + b'&#1;&#0;' * 2000 + b'</p>')
