@@ -3,6 +3,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QDir>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -21,6 +22,7 @@ private slots:
     void damagedFileFailsWithAMessage();
     void pdfIsTheReportOfEitherLanguage();
     void pdfFailuresExitWithAMessage();
+    void pdfUsesTheTemplateOfTheProgramFolder();
     void cutFileIsSalvagedOnlyWhenAsked();
     void journalRecoveredIntoARecordFile();
 
@@ -165,6 +167,27 @@ void TestRecordExport::pdfIsTheReportOfEitherLanguage()
     const QString custom = m_dir.filePath("own.pdf");
     QCOMPARE(run({"record", m_file, "--pdf", custom, "--template", own.fileName()}, &out, &err), 0);
     QCOMPARE(pdfText(custom).simplified(), QStringLiteral("Checked: 张三 at 1 s"));
+}
+
+void TestRecordExport::pdfUsesTheTemplateOfTheProgramFolder()
+{
+    // The program folder start-up decides (here TAMSEL_PROGRAM_DIR, for an installed program
+    // the shared station folder), not the folder of the executable.
+    QTemporaryDir folder;
+    QVERIFY(QDir(folder.path()).mkpath(QStringLiteral("data")));
+    QFile own(folder.filePath(QStringLiteral("data/print.frf")));
+    QVERIFY(own.open(QIODevice::WriteOnly));
+    own.write("<p>Program folder: [p3]</p>");
+    own.close();
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TAMSEL_PROGRAM_DIR"), folder.path());
+    p.setProcessEnvironment(env);
+    const QString pdf = m_dir.filePath("folder.pdf");
+    p.start(QStringLiteral(TAMSEL_BIN_DIR "/tamsel-export"), {"record", m_file, "--pdf", pdf});
+    QVERIFY(p.waitForFinished(30000));
+    QCOMPARE(p.exitCode(), 0);
+    QCOMPARE(pdfText(pdf).simplified(), QStringLiteral("Program folder: 张三"));
 }
 
 void TestRecordExport::pdfFailuresExitWithAMessage()
