@@ -229,6 +229,71 @@ struct SegmentBox
     }
 };
 
+// One-pixel lines written straight into an RGB32 image, with the pixels QPainter gives a
+// 1-pixel solid pen with square caps and no antialiasing: with whole-pixel end points each
+// line is on its own, one pixel for every row or column along its longer axis, from its
+// start to its end, in 16.16 fixed point (the batched pixel test holds it to the painter). Lines with an end outside the image are
+// left to QPainter, which clips them.
+class ThinLines
+{
+public:
+    explicit ThinLines(QImage* image)
+        : m_bits(image && image->format() == QImage::Format_RGB32 ? reinterpret_cast<quint32*>(image->bits()) : nullptr)
+        , m_perLine(image ? int(image->bytesPerLine() / 4) : 0)
+        , m_width(image ? image->width() : 0)
+        , m_height(image ? image->height() : 0)
+    {}
+    bool usable() const { return m_bits != nullptr; }
+
+    // False, and nothing drawn, for a line this cannot draw.
+    bool draw(const QLine& l, QRgb colour) const
+    {
+        int x1 = l.x1(), y1 = l.y1(), x2 = l.x2(), y2 = l.y2();
+        if (!inside(x1, y1) || !inside(x2, y2))
+            return false;
+        const quint32 c = 0xff000000u | colour;
+        const int dx = std::abs(x2 - x1);
+        const int dy = std::abs(y2 - y1);
+        if (dx == 0 && dy == 0) {
+            m_bits[y1 * m_perLine + x1] = c;
+            return true;
+        }
+        if (dx < dy) {
+            if (y1 > y2) {
+                std::swap(x1, x2);
+                std::swap(y1, y2);
+            }
+            const qint64 inc = step(x2 - x1, y2 - y1);
+            qint64 x = (qint64(x1) << 16) - (inc >> 1) + firstStep(inc);
+            for (int y = y1; y <= y2; ++y, x += inc)
+                m_bits[y * m_perLine + int(x >> 16)] = c;
+        } else {
+            if (x1 > x2) {
+                std::swap(x1, x2);
+                std::swap(y1, y2);
+            }
+            const qint64 inc = step(y2 - y1, x2 - x1);
+            qint64 y = (qint64(y1) << 16) - (inc >> 1) + firstStep(inc);
+            for (int x = x1; x <= x2; ++x, y += inc)
+                m_bits[int(y >> 16) * m_perLine + x] = c;
+        }
+        return true;
+    }
+
+private:
+    bool inside(int x, int y) const { return x >= 0 && x < m_width && y >= 0 && y < m_height; }
+    // From half a pixel before the start to the first pixel's centre, rounded as the painter
+    // rounds it: a whole step when the line rises along its axis, half a step (down) otherwise.
+    static qint64 firstStep(qint64 inc) { return ((32 + (inc > 0 ? 32 : 0)) * inc) >> 6; }
+    // The slope in 16.16, cut towards zero as the painter cuts it.
+    static qint64 step(int along, int across) { return (qint64(along) * 64 * 65536) / (qint64(across) * 64); }
+
+    quint32* m_bits;
+    int m_perLine;
+    int m_width;
+    int m_height;
+};
+
 // The curves of samples 0 .. end - 1. Segment by segment the order is tc, tb, tc, tb, ..., so
 // where Tc and Tb cross, a Tc segment lies over the Tb segments before it and under its own
 // and later ones. Drawing all Tc segments of a batch and then all its Tb segments gives the
@@ -236,10 +301,27 @@ struct SegmentBox
 // batch therefore ends before such a segment. Lines of one colour do not change each
 // other's pixels, so within a batch their order does not matter.
 template <typename X, typename Y>
-void drawCurves(QPainter& p, const QList<RecordSample>& s, int end, const X& x, const Y& y, const QPen& tcPen,
-                const QPen& tbPen, int lineWidth)
+void drawCurves(QPainter& p, QImage* image, const QList<RecordSample>& s, int end, const X& x, const Y& y,
+                const QPen& tcPen, const QPen& tbPen, int lineWidth)
 {
     const int reach = penReach(lineWidth);
+    // A 1-pixel pen on the chart's own image is drawn directly, the rest by the painter.
+    const ThinLines thin(lineWidth == 1 ? image : nullptr);
+    std::vector<QLine> left; // the lines ThinLines leaves to the painter
+    const auto drawLines = [&](const std::vector<QLine>& lines, const QPen& pen) {
+        p.setPen(pen);
+        if (!thin.usable()) {
+            p.drawLines(lines.data(), int(lines.size()));
+            return;
+        }
+        left.clear();
+        const QRgb colour = pen.color().rgb();
+        for (const QLine& l : lines)
+            if (!thin.draw(l, colour))
+                left.push_back(l);
+        if (!left.empty())
+            p.drawLines(left.data(), int(left.size()));
+    };
     std::vector<QLine> tc;
     std::vector<QLine> tb;
     std::vector<SegmentBox> tbBoxes; // of the batch's Tb segments, in order
@@ -249,10 +331,8 @@ void drawCurves(QPainter& p, const QList<RecordSample>& s, int end, const X& x, 
     const auto flush = [&] {
         if (tc.empty())
             return;
-        p.setPen(tcPen);
-        p.drawLines(tc.data(), int(tc.size()));
-        p.setPen(tbPen);
-        p.drawLines(tb.data(), int(tb.size()));
+        drawLines(tc, tcPen);
+        drawLines(tb, tbPen);
         tc.clear();
         tb.clear();
         tbBoxes.clear();
@@ -285,8 +365,8 @@ void drawCurves(QPainter& p, const QList<RecordSample>& s, int end, const X& x, 
     flush();
 }
 
-void drawSamples(QPainter& p, const Recording& record, double interval, int scale, double S, const ChartStyle& style,
-                 Segments segments)
+void drawSamples(QPainter& p, QImage* image, const Recording& record, double interval, int scale, double S,
+                 const ChartStyle& style, Segments segments)
 {
     const QList<RecordSample>& s = record.samples;
     const int n = s.size();
@@ -335,7 +415,7 @@ void drawSamples(QPainter& p, const Recording& record, double interval, int scal
         return;
     }
 
-    drawCurves(p, s, end, x, y, tcPen, tbPen, style.lineWidth);
+    drawCurves(p, image, s, end, x, y, tcPen, tbPen, style.lineWidth);
     for (const Band& band : kBands) {
         int runStart = x(0);
         uint8_t runFlag = s[1].*(band.flag);
@@ -409,7 +489,7 @@ int DrawChart(QImage& image, const Recording& record, float interval, const Char
     drawLegend(p, style);
     if (record.header.overlayOn == 1)
         Overlay(p, record.header, axis.scale, S).draw();
-    drawSamples(p, record, interval, axis.scale, S, style, segments);
+    drawSamples(p, &image, record, interval, axis.scale, S, style, segments);
     p.setFont(font);
     drawDots(p, record, axis.scale);
     return axis.scale;

@@ -82,12 +82,18 @@ QImage drawnSegmentBySegment(const Recording& r, float interval, const ChartStyl
     return img;
 }
 
-// Tc and Tb close together and noisy, so they cross all the time.
-Recording crossingAllTheTime(int n, float interval)
+// Tc and Tb close together and noisy, so they cross all the time; or, wild, anywhere on the
+// chart, so the segments take every slope.
+Recording crossingAllTheTime(int n, float interval, bool wild = false)
 {
     Recording r = DesolderingProcess::make(n, interval);
     QRandomGenerator rng(n);
     for (RecordSample& s : r.samples) {
+        if (wild) {
+            s.tc = float(rng.bounded(290));
+            s.tb = float(rng.bounded(290));
+            continue;
+        }
         s.tb = s.tc + float(rng.bounded(21)) - 10;
         s.tc += float(rng.bounded(9)) - 4;
     }
@@ -329,6 +335,8 @@ void TestRecordChart::batchedCurvesKeepTheSegmentBySegmentPixels_data()
         QTest::addRow("crossing, 300 x 1 s, %d px", width) << 300 << 1.0f << true << width;
         QTest::addRow("crossing, 3000 x 0.1 s, %d px", width) << 3000 << 0.1f << true << width;
         QTest::addRow("crossing, 65535 x 0.5 s, %d px", width) << 65535 << 0.5f << true << width;
+        QTest::addRow("wild, 40 x 5 s, %d px", width) << -40 << 5.0f << true << width;
+        QTest::addRow("wild, 2000 x 0.5 s, %d px", width) << -2000 << 0.5f << true << width;
     }
 }
 
@@ -338,7 +346,9 @@ void TestRecordChart::batchedCurvesKeepTheSegmentBySegmentPixels()
     QFETCH(float, interval);
     QFETCH(bool, crossing);
     QFETCH(int, lineWidth);
-    const Recording r = crossing ? crossingAllTheTime(samples, interval) : DesolderingProcess::make(samples, interval);
+    // A negative count: wild values.
+    const Recording r = crossing ? crossingAllTheTime(std::abs(samples), interval, samples < 0)
+                                 : DesolderingProcess::make(samples, interval);
     ChartStyle style;
     style.lineWidth = lineWidth;
     QImage batched = newImage();
