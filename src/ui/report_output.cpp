@@ -1,6 +1,7 @@
 #include "ui/report_output.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QBuffer>
 #include <QDir>
 #include <QEventLoop>
@@ -143,6 +144,11 @@ ReportOutput::Rendered ReportOutput::render(const Source& source, QPagedPaintDev
     QEventLoop loop;
     connect(worker, &QThread::finished, &loop, &QEventLoop::quit);
     connect(&progress, &QProgressDialog::canceled, &loop, &QEventLoop::quit);
+    // The window that waits for the report (the preview) takes no command meanwhile: its page
+    // buttons would ask for another paint onto the same printer.
+    const QPointer<QWidget> waiting = QApplication::activeModalWidget();
+    if (waiting)
+        waiting->setEnabled(false);
     m_busy = true;
     worker->start();
     if (m_watchProgress)
@@ -150,6 +156,8 @@ ReportOutput::Rendered ReportOutput::render(const Source& source, QPagedPaintDev
     if (!progress.wasCanceled())
         loop.exec();
     m_busy = false;
+    if (waiting)
+        waiting->setEnabled(true);
     Rendered result = Rendered::Cancelled;
     {
         // Waits only while the worker paints; a layout still running finishes on its own.
