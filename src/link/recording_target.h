@@ -18,4 +18,12 @@ public:
     virtual void ShowHeader() = 0;
     // One sample from the status frame, then the chart redrawn.
     virtual void TakeSample(const StationStatus& status) = 0;
+    // The sampling tick's sample: newFrame says whether a status frame arrived since the
+    // previous sample. Without one the sample only repeats the last frame, and a target that
+    // keeps the knowledge marks it stale; by default it is taken as a fresh sample.
+    virtual void TakeLinkSample(const StationStatus& status, bool newFrame)
+    {
+        (void)newFrame;
+        TakeSample(status);
+    }
 };

@@ -201,6 +201,7 @@ void StationLink::receive(const QByteArray& bytes)
 void StationLink::onGoodFrame(const StationStatus& frame)
 {
     m_statusImage = frame;
+    m_frameSinceSample = true;
     decodeStatus(frame);
 }
 
@@ -418,7 +419,9 @@ void StationLink::tick()
     // not set off a burst of samples.
     if (m_recording && static_cast<int32_t>(now - m_nextSampleTick) >= 0) {
         if (RecordingTarget* target = recordingTarget()) {
-            target->TakeSample(m_statusImage);
+            // Without a new frame the sample repeats the last one: the target marks it stale.
+            target->TakeLinkSample(m_statusImage, m_frameSinceSample);
+            m_frameSinceSample = false;
             m_nextSampleTick += samplingIntervalMs();
         }
     }

@@ -276,6 +276,8 @@ private:
     Language m_language = Language::Chinese;
     UnitTexts m_units;
     bool m_recording = false;
+    // A status frame with a good checksum came in since the last sample was taken.
+    bool m_frameSinceSample = false;
     bool m_statusWindowVisible = false;
     bool m_changePcbMode = false;
     QString m_portName = QStringLiteral("COM1");

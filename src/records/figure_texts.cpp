@@ -70,6 +70,10 @@ QString mark(FigureMark mark, Language language)
         return chinese ? QStringLiteral("合格") : QStringLiteral("Pass");
     case FigureMark::Fail:
         return chinese ? QStringLiteral("不合格") : QStringLiteral("Fail");
+    case FigureMark::InProgress:
+        return chinese ? QStringLiteral("进行中") : QStringLiteral("in progress");
+    case FigureMark::FailSoFar:
+        return chinese ? QStringLiteral("目前不合格") : QStringLiteral("Fail so far");
     case FigureMark::NoLimit:
     case FigureMark::Missing:
     case FigureMark::NotApplicable:
@@ -85,6 +89,10 @@ QString verdict(Verdict verdict, Language language)
         return mark(FigureMark::Pass, language);
     case Verdict::Fail:
         return mark(FigureMark::Fail, language);
+    case Verdict::InProgress:
+        return mark(FigureMark::InProgress, language);
+    case Verdict::FailSoFar:
+        return mark(FigureMark::FailSoFar, language);
     case Verdict::None:
         break;
     }
@@ -98,6 +106,10 @@ QString verdictKey(Verdict verdict)
         return QStringLiteral("pass");
     case Verdict::Fail:
         return QStringLiteral("fail");
+    case Verdict::InProgress:
+        return QStringLiteral("inProgress");
+    case Verdict::FailSoFar:
+        return QStringLiteral("failSoFar");
     case Verdict::None:
         break;
     }
@@ -115,10 +127,29 @@ QString markKey(FigureMark mark)
         return QStringLiteral("missing");
     case FigureMark::NotApplicable:
         return QStringLiteral("notApplicable");
+    case FigureMark::InProgress:
+        return QStringLiteral("inProgress");
+    case FigureMark::FailSoFar:
+        return QStringLiteral("failSoFar");
     case FigureMark::NoLimit:
         break;
     }
     return QStringLiteral("noLimit");
+}
+
+QString percent(std::optional<double> value)
+{
+    const QString n = number(value, 1);
+    return n.isEmpty() ? n : n + QStringLiteral(" %");
+}
+
+QString margin(std::optional<double> value, ProcessFigure figure, const QString& temperatureUnit)
+{
+    const QString n = number(value, figureDecimals(figure));
+    if (n.isEmpty())
+        return n;
+    return (n.startsWith(QLatin1Char('-')) ? n : QLatin1Char('+') + n) + QLatin1Char(' ')
+           + unitOf(figure, temperatureUnit);
 }
 
 QString key(ProcessFigure figure)
@@ -144,6 +175,8 @@ QMap<QString, QString> figureVariables(const Recording& record, const ProcessWin
     v[QStringLiteral("figSoakBand")] = FigureTexts::number(f.soakLow, 1) + QStringLiteral(" - ")
                                        + FigureTexts::withUnit(f.soakHigh, ProcessFigure::Peak, temperatureUnit);
     v[QStringLiteral("figStale")] = QString::number(f.staleSamples);
+    v[QStringLiteral("figIndex")] = FigureTexts::percent(j.index);
+    v[QStringLiteral("figRateWindow")] = FigureTexts::seconds(f.rateWindow);
     for (const Curve curve : {Curve::Tc, Curve::Tb}) {
         const QString suffix = curve == Curve::Tc ? QStringLiteral("Tc") : QStringLiteral("Tb");
         const std::optional<CurveFigures>& c = curve == Curve::Tc ? f.tc : f.tb;
@@ -161,6 +194,8 @@ QMap<QString, QString> figureVariables(const Recording& record, const ProcessWin
         const QString stem = QStringLiteral("fig") + ProcessWindow::keyStem(fig);
         v[stem + QStringLiteral("Limits")] = FigureTexts::limits(c.limit, fig, temperatureUnit);
         v[stem + QStringLiteral("Mark")] = c.limit.isSet() ? FigureTexts::mark(c.mark, language) : QString();
+        v[stem + QStringLiteral("Margin")] = FigureTexts::margin(c.margin, fig, temperatureUnit);
+        v[stem + QStringLiteral("Index")] = FigureTexts::percent(c.indexPercent);
     }
     return v;
 }

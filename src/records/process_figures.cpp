@@ -18,39 +18,29 @@ struct Point
 
 using Value = float Point::*;
 
-constexpr double kMinRateWindow = 2.0; // seconds
 // Sample times are floats (index times the interval); a window end that lies this close
 // before the exact window length still closes the window.
 constexpr double kTimeSlack = 1e-4;
-
-bool sameReading(const RecordSample& a, const RecordSample& b)
-{
-    return a.tc == b.tc && a.tb == b.tb && a.fan == b.fan && a.pump == b.pump && a.bottomHeater == b.bottomHeater
-           && a.topHeater == b.topHeater && a.fanInside == b.fanInside && a.fanOutside == b.fanOutside
-           && a.topHeaterUp == b.topHeaterUp && a.topHeaterDown == b.topHeaterDown;
-}
+// The slope sums are taken again from scratch after this many windows, so rounding in the
+// running sums never builds up over a long record.
+constexpr size_t kSlopeRestart = 256;
 
 struct Readings
 {
     std::vector<Point> points;
-    int usable = 0; // samples with finite values and a time after the one before
-    double firstTime = 0;
-    double lastTime = 0;
     int stale = 0;
     bool tbMeasured = false;
 };
 
-// Stale stretches. Every sampling tick copies the last status frame that arrived; when no
-// new frame came in time (a lost or late frame), the sample repeats the previous one
-// exactly: both temperatures and every actuator bit. Such a sample measured nothing. Taken
-// at face value it would draw a level step (a rate of 0) and then a jump when the next
-// frame arrives (a spike over the next window). So a sample equal to the one before it is
-// left out, and the curve runs straight from the last fresh sample before the stretch to
-// the first fresh one after it: the rates see the true average slope across the gap, and
-// times above a line are measured on that straight line. A stretch at the end of the record
-// has no fresh sample after it; the figures end at the last fresh sample, as if the
-// recording had stopped when the frames did. A board that really holds every reading still
-// is read the same way, which leaves a level line level.
+// Which samples are readings. A sample repeats the one before it either because no new
+// status frame arrived in time (a lost or late frame) or because the board really held
+// still; only the link knows which, and it marks the first kind as stale while recording
+// (a saved record keeps the marks beside its file). Stale samples are left out: the curve
+// runs straight from the last fresh sample before them to the first fresh one after, so the
+// rates see the true average slope across the gap, and times above a line are measured on
+// that straight line. A stretch at the end has no fresh sample after it; the figures end at
+// the last fresh one, as if the recording had stopped when the frames did. Samples without
+// a mark are real, however alike they are: a level hold stays a hold.
 //
 // Samples of a damaged file whose time or temperatures are no finite number, or whose time
 // does not come after the previous one, are skipped as well.
@@ -58,24 +48,18 @@ Readings readingsOf(const QList<RecordSample>& samples)
 {
     Readings r;
     r.points.reserve(size_t(samples.size()));
-    const RecordSample* previous = nullptr;
     for (const RecordSample& s : samples) {
         if (!std::isfinite(s.time) || !std::isfinite(s.tc) || !std::isfinite(s.tb))
             continue;
-        if (previous && !(double(s.time) > r.lastTime))
+        if (!r.points.empty() && !(s.time > r.points.back().t))
             continue;
-        if (r.usable == 0)
-            r.firstTime = s.time;
-        r.lastTime = s.time;
-        ++r.usable;
+        if (s.stale) {
+            ++r.stale;
+            continue;
+        }
         if (s.tb != 0)
             r.tbMeasured = true;
-        if (previous && sameReading(*previous, s)) {
-            ++r.stale;
-        } else {
-            r.points.push_back({s.time, s.tc, s.tb});
-        }
-        previous = &s;
+        r.points.push_back({s.time, s.tc, s.tb});
     }
     return r;
 }
@@ -110,46 +94,120 @@ double timeWithin(const std::vector<Point>& p, Value v, size_t from, size_t to, 
     return total;
 }
 
-CurveFigures curveFigures(const std::vector<Point>& p, Value v, const ProcessFigures& f)
+// The time the line last rose through `level` before point `before`: the last point at or
+// below it and the one after. None when no point before was at or below it.
+std::optional<double> lastRiseThrough(const std::vector<Point>& p, Value v, size_t before, double level)
 {
-    CurveFigures c;
-    size_t peak = 0;
-    for (size_t i = 1; i < p.size(); ++i)
-        if (p[i].*v > p[peak].*v)
-            peak = i;
-    c.peak = p[peak].*v;
-    c.peakTime = p[peak].t;
+    for (size_t i = before; i-- > 0;) {
+        if (p[i].*v <= level) {
+            const double v0 = p[i].*v;
+            const double v1 = p[i + 1].*v;
+            const double dt = double(p[i + 1].t) - p[i].t;
+            return double(p[i].t) + (v1 > v0 ? (level - v0) / (v1 - v0) * dt : 0.0);
+        }
+    }
+    return std::nullopt;
+}
 
-    // The heating starts where the curve last stood at (or below) its starting value
-    // before the peak: a recording switched on early does not count its idle time.
-    size_t start = 0;
-    for (size_t i = 0; i <= peak; ++i)
-        if (p[i].*v <= p[0].*v)
-            start = i;
-    c.timeToPeak = double(p[peak].t) - p[start].t;
-
-    c.timeAboveLiquidus = timeWithin(p, v, 0, p.size() - 1, f.liquidus, std::numeric_limits<double>::infinity());
-    c.soakTime = timeWithin(p, v, 0, peak, f.soakLow, f.soakHigh);
-
-    // Rates over a sliding window: from every point to the first point at least a window
-    // later. One noisy reading then moves a rate by its error divided by the window.
+// The steepest rise and fall as least-squares slopes over every stretch of `window`
+// seconds: from each point to the last point no more than a window after it, where that
+// stretch spans (nearly) the whole window. Running sums keep it linear in the samples.
+void steepestSlopes(const std::vector<Point>& p, Value v, double window, CurveFigures& c)
+{
     double up = -std::numeric_limits<double>::infinity();
     double down = up;
-    size_t j = 1;
+    size_t j = 0; // one past the stretch's last point
+    double origin = 0, n = 0, st = 0, sv = 0, stt = 0, stv = 0;
+    const auto add = [&](size_t k, double sign) {
+        const double t = double(p[k].t) - origin;
+        const double y = p[k].*v;
+        n += sign;
+        st += sign * t;
+        sv += sign * y;
+        stt += sign * t * t;
+        stv += sign * t * y;
+    };
     for (size_t i = 0; i + 1 < p.size(); ++i) {
-        j = std::max(j, i + 1);
-        while (j < p.size() && double(p[j].t) - p[i].t < f.rateWindow - kTimeSlack)
-            ++j;
-        if (j == p.size())
-            break;
-        const double rate = (double(p[j].*v) - p[i].*v) / (double(p[j].t) - p[i].t);
-        up = std::max(up, rate);
-        down = std::max(down, -rate);
+        if (i % kSlopeRestart == 0) {
+            origin = p[i].t;
+            n = st = sv = stt = stv = 0;
+            j = i;
+        } else {
+            add(i - 1, -1);
+        }
+        while (j < p.size() && double(p[j].t) - p[i].t <= window + kTimeSlack)
+            add(j++, +1);
+        if (double(p[j - 1].t) - p[i].t < window - kTimeSlack) {
+            if (j == p.size())
+                break; // the rest of the record is shorter than the window
+            continue;  // a gap: the next point lies beyond the window
+        }
+        const double denominator = n * stt - st * st;
+        if (n < 2 || !(denominator > 0))
+            continue;
+        const double slope = (n * stv - st * sv) / denominator;
+        up = std::max(up, slope);
+        down = std::max(down, -slope);
     }
     if (std::isfinite(up)) {
         c.heatingRate = std::max(0.0, up);
         c.coolingRate = std::max(0.0, down);
     }
+}
+
+CurveFigures curveFigures(const std::vector<Point>& p, Value v, const ProcessFigures& f)
+{
+    const double ambient = f.celsius ? 25.0 : 77.0;
+    const double nearPeak = f.celsius ? 5.0 : 9.0;
+
+    CurveFigures c;
+    size_t peak = 0;
+    size_t lastPeak = 0;
+    for (size_t i = 1; i < p.size(); ++i) {
+        if (p[i].*v > p[peak].*v)
+            peak = lastPeak = i;
+        else if (p[i].*v == p[peak].*v)
+            lastPeak = i;
+    }
+    c.peak = p[peak].*v;
+    c.peakTime = p[peak].t;
+
+    if (const std::optional<double> start = lastRiseThrough(p, v, peak, ambient))
+        c.timeToPeak = c.peakTime - *start;
+    c.timeAboveLiquidus = timeWithin(p, v, 0, p.size() - 1, f.liquidus, std::numeric_limits<double>::infinity());
+    c.timeNearPeak = timeWithin(p, v, 0, p.size() - 1, c.peak - nearPeak, std::numeric_limits<double>::infinity());
+
+    if (c.peak > f.liquidus) {
+        if (const std::optional<double> up = lastRiseThrough(p, v, peak, f.liquidus); up && c.peakTime > *up)
+            c.rampUp = (c.peak - f.liquidus) / (c.peakTime - *up);
+        for (size_t i = lastPeak + 1; i < p.size(); ++i) {
+            if (p[i].*v <= f.liquidus) {
+                const double v0 = p[i - 1].*v;
+                const double v1 = p[i].*v;
+                const double down = double(p[i - 1].t) + (v0 - f.liquidus) / (v0 - v1) * (double(p[i].t) - p[i - 1].t);
+                const double from = p[lastPeak].t;
+                if (down > from)
+                    c.rampDown = (c.peak - f.liquidus) / (down - from);
+                break;
+            }
+        }
+    }
+
+    // The soak: up to the first time the line reaches the band's high end before the peak.
+    for (size_t i = 1; i <= peak; ++i) {
+        if (p[i].*v >= f.soakHigh) {
+            const double v0 = p[i - 1].*v;
+            const double v1 = p[i].*v;
+            if (v0 >= f.soakHigh)
+                break; // the curve started above the band
+            const double high = double(p[i - 1].t) + (f.soakHigh - v0) / (v1 - v0) * (double(p[i].t) - p[i - 1].t);
+            if (const std::optional<double> low = lastRiseThrough(p, v, i, f.soakLow))
+                c.soakTime = high - *low;
+            break;
+        }
+    }
+
+    steepestSlopes(p, v, f.rateWindow, c);
     return c;
 }
 
@@ -159,11 +217,36 @@ double shown(double v, int decimals)
     return std::nearbyint(v * scale) / scale;
 }
 
+// Figures that only grow while samples are added, so that one above its maximum during a
+// recording stays above it: the peak, the steepest slopes, the time above the liquidus and
+// the Tc - Tb difference. (Stale samples are left out, never taken back.)
+bool onlyGrows(ProcessFigure figure)
+{
+    switch (figure) {
+    case ProcessFigure::Peak:
+    case ProcessFigure::TimeAboveLiquidus:
+    case ProcessFigure::HeatingRate:
+    case ProcessFigure::CoolingRate:
+    case ProcessFigure::Difference:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 int figureDecimals(ProcessFigure figure)
 {
-    return figure == ProcessFigure::HeatingRate || figure == ProcessFigure::CoolingRate ? 2 : 1;
+    switch (figure) {
+    case ProcessFigure::RampUp:
+    case ProcessFigure::RampDown:
+    case ProcessFigure::HeatingRate:
+    case ProcessFigure::CoolingRate:
+        return 2;
+    default:
+        return 1;
+    }
 }
 
 std::optional<double> ProcessFigures::value(ProcessFigure figure, Curve curve) const
@@ -180,6 +263,12 @@ std::optional<double> ProcessFigures::value(ProcessFigure figure, Curve curve) c
         return c->timeToPeak;
     case ProcessFigure::TimeAboveLiquidus:
         return c->timeAboveLiquidus;
+    case ProcessFigure::TimeNearPeak:
+        return c->timeNearPeak;
+    case ProcessFigure::RampUp:
+        return c->rampUp;
+    case ProcessFigure::RampDown:
+        return c->rampDown;
     case ProcessFigure::HeatingRate:
         return c->heatingRate;
     case ProcessFigure::CoolingRate:
@@ -207,12 +296,10 @@ ProcessFigures ProcessFigures::of(const QList<RecordSample>& samples, const Reco
     }
     f.soakLow = w.soakLow;
     f.soakHigh = w.soakHigh;
+    f.rateWindow = std::isfinite(w.rateWindow) && w.rateWindow > 0 ? w.rateWindow : ProcessWindow::DefaultRateWindow;
 
     const Readings r = readingsOf(samples);
     f.staleSamples = r.stale;
-    // At least two steps of the sampling interval, so that no rate rests on one step alone.
-    const double step = r.usable > 1 ? (r.lastTime - r.firstTime) / (r.usable - 1) : 0.0;
-    f.rateWindow = std::max(kMinRateWindow, 2 * step);
     if (r.points.size() < 2)
         return f;
 
@@ -227,9 +314,10 @@ ProcessFigures ProcessFigures::of(const QList<RecordSample>& samples, const Reco
     return f;
 }
 
-ProcessJudgement ProcessJudgement::of(const ProcessFigures& figures, const ProcessWindow& window)
+ProcessJudgement ProcessJudgement::of(const ProcessFigures& figures, const ProcessWindow& window, bool recording)
 {
     ProcessJudgement j;
+    j.live = recording;
     const ProcessWindow w = figures.celsius ? window : window.toFahrenheit();
     bool failed = false;
     bool missing = false;
@@ -240,22 +328,47 @@ ProcessJudgement ProcessJudgement::of(const ProcessFigures& figures, const Proce
         c.limit = w.limit(fig);
         if (!c.limit.isSet()) {
             c.mark = FigureMark::NoLimit;
-        } else if (fig == ProcessFigure::Difference && figures.tc && !figures.tb) {
+            continue;
+        }
+        if (fig == ProcessFigure::Difference && figures.tc && !figures.tb) {
             c.mark = FigureMark::NotApplicable;
-        } else if (!c.value) {
-            c.mark = FigureMark::Missing;
+            continue;
+        }
+        if (!c.value) {
+            c.mark = recording ? FigureMark::InProgress : FigureMark::Missing;
             missing = true;
+            continue;
+        }
+        const int d = figureDecimals(fig);
+        const double v = shown(*c.value, d);
+        const std::optional<double> lo = c.limit.min ? std::optional<double>(shown(*c.limit.min, d)) : std::nullopt;
+        const std::optional<double> hi = c.limit.max ? std::optional<double>(shown(*c.limit.max, d)) : std::nullopt;
+        const bool ok = (!lo || v >= *lo) && (!hi || v <= *hi);
+        double margin = std::numeric_limits<double>::infinity();
+        if (lo)
+            margin = std::min(margin, v - *lo);
+        if (hi)
+            margin = std::min(margin, *hi - v);
+        c.margin = margin;
+        if (lo && hi && *hi > *lo)
+            c.indexPercent = std::abs(v - (*lo + *hi) / 2) / ((*hi - *lo) / 2) * 100.0;
+        if (recording) {
+            const bool gone = hi && v > *hi && onlyGrows(fig);
+            c.mark = gone ? FigureMark::FailSoFar : FigureMark::InProgress;
+            failed = failed || gone;
         } else {
-            const int d = figureDecimals(fig);
-            const double v = shown(*c.value, d);
-            const bool ok =
-                (!c.limit.min || v >= shown(*c.limit.min, d)) && (!c.limit.max || v <= shown(*c.limit.max, d));
             c.mark = ok ? FigureMark::Pass : FigureMark::Fail;
             failed = failed || !ok;
         }
     }
+    for (const Check& c : j.checks)
+        if (c.indexPercent)
+            j.index = std::max(j.index.value_or(0.0), *c.indexPercent);
+
+    if (recording)
+        j.verdict = failed ? Verdict::FailSoFar : Verdict::InProgress;
     // A failure decides; otherwise a missing figure (or none at all) leaves no verdict.
-    if (!figures.isEmpty() && failed)
+    else if (!figures.isEmpty() && failed)
         j.verdict = Verdict::Fail;
     else if (figures.isEmpty() || missing)
         j.verdict = Verdict::None;

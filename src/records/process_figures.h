@@ -11,18 +11,33 @@
 
 // What a run did to the board, read off one temperature curve of a recording. Temperatures
 // are in the record's unit (a Fahrenheit record gives Fahrenheit), times in seconds of the
-// record's own time axis.
+// record's own time axis. Between two samples the curve is the straight line through them;
+// every time below is measured on that line.
 struct CurveFigures
 {
-    double peak = 0;
-    double peakTime = 0;          // time of the first sample at the peak
-    double timeToPeak = 0;        // from the start of the heating (see ProcessFigures::of)
+    double peak = 0;     // the highest temperature
+    double peakTime = 0; // time of the first sample at the peak
+    // From the last time the curve stood at or below 25 °C (77 °F) before the peak to the
+    // peak; none when it never did (a run started warm).
+    std::optional<double> timeToPeak;
     double timeAboveLiquidus = 0; // at or above the liquidus, over the whole record
-    double soakTime = 0;          // inside the soak band, on the way up to the peak
-    // Largest rise and largest fall in degrees per second over a sliding window; none while
-    // the record is shorter than the window. The cooling rate is a positive number.
+    double timeNearPeak = 0;      // within 5 °C (9 °F) of the peak, over the whole record
+    // J-STD-020's ramps: the average rate from the liquidus (its last upward crossing before
+    // the peak) to the peak, and from the peak (its last sample at the peak) down to the
+    // liquidus (its first downward crossing after it), as positive numbers. None when the
+    // peak is not above the liquidus, and the ramp-down while the curve has not come back.
+    std::optional<double> rampUp;
+    std::optional<double> rampDown;
+    // The steepest rise and fall: the largest least-squares slope of the samples in any
+    // stretch of the rate window's length (ProcessWindow::rateWindow). A reading off by
+    // e degrees moves a slope over W seconds of samples at interval h by at most about
+    // 6e / (W (W/h + 2)) (±1 °C at 0.5 s over 10 s: less than 0.3 °C/s). None while the
+    // record is shorter than the window. The cooling slope is a positive number.
     std::optional<double> heatingRate;
     std::optional<double> coolingRate;
+    // From the last time at or below the soak band's low end to the first time at its high
+    // end, on the way up to the peak; none when the curve did not pass the band that way.
+    std::optional<double> soakTime;
 };
 
 // The figures of one recording, for Tc and, where a bottom temperature was measured, Tb.
@@ -38,7 +53,10 @@ struct ProcessFigures
     double soakLow = 0;
     double soakHigh = 0;
     double rateWindow = 0; // seconds
-    int staleSamples = 0;  // samples that repeated the previous one and were left out
+    // Samples left out because the link marked them stale (no new status frame since the
+    // sample before). A record file with no such marks is taken as it stands: a level hold
+    // is a hold.
+    int staleSamples = 0;
 
     std::optional<CurveFigures> tc;   // none with fewer than two usable samples
     std::optional<CurveFigures> tb;   // also none when the record has no bottom temperature
@@ -62,17 +80,27 @@ enum class FigureMark {
     Fail,
     Missing,       // limited, but the record does not give the figure (too short)
     NotApplicable, // the Tc - Tb difference of a record without a bottom temperature
+    InProgress,    // while recording: the figure may still change either way
+    FailSoFar,     // while recording: the figure has left its window for good
 };
 
 enum class Verdict {
     None, // no figures, or a limited figure is missing and nothing failed
     Pass,
     Fail,
+    InProgress, // while recording, nothing has failed for good yet
+    FailSoFar,  // while recording, a figure has failed for good
 };
 
 // The Tc figures (and the Tc - Tb difference) against the window, converted to the
 // record's unit. Tb figures are shown beside them but not judged: the window's limits are
 // those of the joint, and the bottom temperature is the board's.
+//
+// The process window index: for every judged figure with both limits, |value - midpoint|
+// as a percentage of half the range; the index of the run is the largest. 0 % is the centre
+// of the window, 100 % an edge, above 100 % outside. Figures with one limit are judged but
+// stay out of the index. The margin of a figure is its distance to the nearer limit it
+// has, in its own unit: positive inside the window, negative outside.
 struct ProcessJudgement
 {
     struct Check
@@ -81,15 +109,22 @@ struct ProcessJudgement
         std::optional<double> value;
         FigureLimit limit; // in the record's unit
         FigureMark mark = FigureMark::NoLimit;
+        std::optional<double> margin;       // with a limit and a value
+        std::optional<double> indexPercent; // with both limits (not equal) and a value
     };
     std::array<Check, ProcessFigureCount> checks{};
     Verdict verdict = Verdict::None;
+    std::optional<double> index; // the largest indexPercent; none without any
+    bool live = false;           // judged while recording
 
     const Check& check(ProcessFigure f) const { return checks[size_t(f)]; }
 
     // Limits are compared with the value as it is shown (see figureDecimals), so a figure
     // shown as "60.0" never fails a minimum of 60. Limits themselves are inclusive.
-    static ProcessJudgement of(const ProcessFigures& figures, const ProcessWindow& window);
+    // `recording`: the run is still being recorded; a figure that can still change is in
+    // progress, and only one that has left its window for good (a peak, a steepest slope,
+    // a time above the liquidus or a difference above its maximum) fails so far.
+    static ProcessJudgement of(const ProcessFigures& figures, const ProcessWindow& window, bool recording = false);
 };
 
 // Decimals a figure is shown with: two for rates, one for everything else.

@@ -19,6 +19,10 @@ struct RecordSample
     uint8_t fanOutside = 0;
     uint8_t topHeaterUp = 0;
     uint8_t topHeaterDown = 0;
+    // Known only to the link while recording: no new status frame had arrived since the
+    // sample before, so this one repeats it and measured nothing. Not part of the file
+    // record nor of ==; a saved record keeps it beside the file (records/stale_samples.h).
+    bool stale = false;
 
     void write(uint8_t* out) const;
     static RecordSample read(const uint8_t* in);

@@ -56,12 +56,15 @@ FigureKind figureKind(ProcessFigure figure)
     switch (figure) {
     case ProcessFigure::Peak:
         return FigureKind::Temperature;
+    case ProcessFigure::RampUp:
+    case ProcessFigure::RampDown:
     case ProcessFigure::HeatingRate:
     case ProcessFigure::CoolingRate:
     case ProcessFigure::Difference:
         return FigureKind::TemperatureDifference;
     case ProcessFigure::TimeToPeak:
     case ProcessFigure::TimeAboveLiquidus:
+    case ProcessFigure::TimeNearPeak:
     case ProcessFigure::SoakTime:
         return FigureKind::Time;
     }
@@ -79,6 +82,35 @@ std::array<FigureLimit, ProcessFigureCount> ProcessWindow::defaultLimits()
     return l;
 }
 
+// Classification temperatures and times after J-STD-020 (its reflow table for lead-free and
+// tin-lead packages); the standard gives only maxima for the ramps and the time near the
+// peak, so the minima here are this program's, chosen so that every judged figure has two
+// limits and takes part in the process window index. Time to peak and the steepest slopes
+// are left unjudged: the standard names one limit for the first and none for the others.
+ProcessWindow ProcessWindow::preset(Preset preset)
+{
+    ProcessWindow w;
+    w.limits = {};
+    const bool tinLead = preset == Preset::TinLead;
+    double classification = 260;
+    if (preset == Preset::LeadFree250)
+        classification = 250;
+    else if (preset == Preset::LeadFree245)
+        classification = 245;
+    else if (tinLead)
+        classification = 220;
+    w.liquidus = tinLead ? 183 : 217;
+    w.soakLow = tinLead ? 100 : 150;
+    w.soakHigh = tinLead ? 150 : 200;
+    w.limit(ProcessFigure::Peak) = {tinLead ? 205.0 : 235.0, classification};
+    w.limit(ProcessFigure::TimeAboveLiquidus) = {60.0, 150.0};
+    w.limit(ProcessFigure::TimeNearPeak) = {10.0, tinLead ? 20.0 : 30.0};
+    w.limit(ProcessFigure::RampUp) = {0.5, 3.0};
+    w.limit(ProcessFigure::RampDown) = {1.0, 6.0};
+    w.limit(ProcessFigure::SoakTime) = {60.0, 120.0};
+    return w;
+}
+
 QString ProcessWindow::keyStem(ProcessFigure f)
 {
     switch (f) {
@@ -88,6 +120,12 @@ QString ProcessWindow::keyStem(ProcessFigure f)
         return QStringLiteral("TimeToPeak");
     case ProcessFigure::TimeAboveLiquidus:
         return QStringLiteral("TimeAboveLiquidus");
+    case ProcessFigure::TimeNearPeak:
+        return QStringLiteral("TimeNearPeak");
+    case ProcessFigure::RampUp:
+        return QStringLiteral("RampUp");
+    case ProcessFigure::RampDown:
+        return QStringLiteral("RampDown");
     case ProcessFigure::HeatingRate:
         return QStringLiteral("HeatingRate");
     case ProcessFigure::CoolingRate:
@@ -122,6 +160,9 @@ QString ProcessWindow::problem(Language language) const
     if (!std::isfinite(soakLow) || !std::isfinite(soakHigh) || soakLow >= soakHigh)
         return chinese ? QStringLiteral("保温区的下限必须低于上限。")
                        : QStringLiteral("The low end of the soak band must be below its high end.");
+    if (!std::isfinite(rateWindow) || rateWindow < 1 || rateWindow > 600)
+        return chinese ? QStringLiteral("斜率时间窗必须在1到600秒之间。")
+                       : QStringLiteral("The slope window must be between 1 and 600 seconds.");
     for (ProcessFigure fig : kProcessFigures) {
         const FigureLimit& l = limit(fig);
         if (!finite(l.min) || !finite(l.max))
@@ -135,7 +176,8 @@ QString ProcessWindow::problem(Language language) const
 
 bool ProcessWindow::operator==(const ProcessWindow& o) const
 {
-    return liquidus == o.liquidus && soakLow == o.soakLow && soakHigh == o.soakHigh && limits == o.limits;
+    return liquidus == o.liquidus && soakLow == o.soakLow && soakHigh == o.soakHigh && rateWindow == o.rateWindow
+           && limits == o.limits;
 }
 
 ProcessWindow ProcessWindow::read(const IniFile& ini)
@@ -145,6 +187,7 @@ ProcessWindow ProcessWindow::read(const IniFile& ini)
     w.liquidus = ini.readFloat(kSection, QStringLiteral("Liquidus"), defaults.liquidus);
     w.soakLow = ini.readFloat(kSection, QStringLiteral("SoakLow"), defaults.soakLow);
     w.soakHigh = ini.readFloat(kSection, QStringLiteral("SoakHigh"), defaults.soakHigh);
+    w.rateWindow = ini.readFloat(kSection, QStringLiteral("RateWindow"), defaults.rateWindow);
     for (ProcessFigure fig : kProcessFigures) {
         const QString stem = keyStem(fig);
         w.limit(fig).min = readLimit(ini, stem + QLatin1String("Min"), defaults.limit(fig).min);
@@ -157,7 +200,8 @@ bool ProcessWindow::write(IniFile& ini) const
 {
     if (!ini.writeFloat(kSection, QStringLiteral("Liquidus"), liquidus)
         || !ini.writeFloat(kSection, QStringLiteral("SoakLow"), soakLow)
-        || !ini.writeFloat(kSection, QStringLiteral("SoakHigh"), soakHigh))
+        || !ini.writeFloat(kSection, QStringLiteral("SoakHigh"), soakHigh)
+        || !ini.writeFloat(kSection, QStringLiteral("RateWindow"), rateWindow))
         return false;
     for (ProcessFigure fig : kProcessFigures) {
         const QString stem = keyStem(fig);

@@ -9,20 +9,26 @@
 
 class IniFile;
 
-// The figures of a run that a process window can set limits for.
+// The figures of a run that a process window can set limits for (their exact definitions
+// are with ProcessFigures, records/process_figures.h).
 enum class ProcessFigure {
     Peak,              // highest temperature
-    TimeToPeak,        // seconds from the start of the heating to the peak
+    TimeToPeak,        // seconds from 25 °C (77 °F) to the peak
     TimeAboveLiquidus, // seconds at or above the liquidus
-    HeatingRate,       // largest heating rate, degrees per second
-    CoolingRate,       // largest cooling rate, degrees per second (a positive number)
-    SoakTime,          // seconds inside the soak band on the way up to the peak
+    TimeNearPeak,      // seconds within 5 °C (9 °F) of the peak
+    RampUp,            // average rate from the liquidus up to the peak, degrees per second
+    RampDown,          // average rate from the peak down to the liquidus (a positive number)
+    HeatingRate,       // steepest heating slope over the rate window, degrees per second
+    CoolingRate,       // steepest cooling slope over the rate window (a positive number)
+    SoakTime,          // seconds from the soak band's low to its high end on the way up
     Difference,        // largest difference between Tc and Tb
 };
-constexpr int ProcessFigureCount = 7;
+constexpr int ProcessFigureCount = 10;
+// In the order the figures page, the dialog and the exports list them.
 constexpr std::array<ProcessFigure, ProcessFigureCount> kProcessFigures = {
-    ProcessFigure::Peak,        ProcessFigure::TimeToPeak, ProcessFigure::TimeAboveLiquidus, ProcessFigure::HeatingRate,
-    ProcessFigure::CoolingRate, ProcessFigure::SoakTime,   ProcessFigure::Difference,
+    ProcessFigure::Peak,     ProcessFigure::TimeToPeak, ProcessFigure::TimeAboveLiquidus, ProcessFigure::TimeNearPeak,
+    ProcessFigure::RampUp,   ProcessFigure::RampDown,   ProcessFigure::HeatingRate,       ProcessFigure::CoolingRate,
+    ProcessFigure::SoakTime, ProcessFigure::Difference,
 };
 
 // What a figure measures, which decides how a limit in Celsius becomes one in Fahrenheit.
@@ -44,23 +50,35 @@ struct FigureLimit
 // A Fahrenheit record is judged against them converted (see toFahrenheit).
 //
 // Kept in data/CommConfig.ini, section [ProcessWindow], one key per value:
-//   Liquidus, SoakLow, SoakHigh, and <Figure>Min / <Figure>Max for PeakMin, PeakMax,
-//   TimeToPeak.., TimeAboveLiquidus.., HeatingRate.., CoolingRate.., SoakTime.., Difference..
+//   Liquidus, SoakLow, SoakHigh, RateWindow, and <Figure>Min / <Figure>Max for PeakMin,
+//   PeakMax, TimeToPeak.., TimeAboveLiquidus.., TimeNearPeak.., RampUp.., RampDown..,
+//   HeatingRate.., CoolingRate.., SoakTime.., Difference..
 // An absent key (or a value that is no number) reads as the default below; a key present
-// with an empty value means "no limit". Defaults are those of lead-free assembly.
+// with an empty value means "no limit". Defaults are those of lead-free assembly; the
+// figures added later (TimeNearPeak, RampUp, RampDown) have no limit by default, so a
+// settings file written before them judges as it did.
 struct ProcessWindow
 {
     static constexpr const char* Section = "ProcessWindow";
+    static constexpr double DefaultRateWindow = 10; // seconds
+
+    // Windows from the standards, for the dialog. Lead-free by the package's
+    // classification temperature (which follows its thickness and volume), and tin-lead.
+    enum class Preset { LeadFree260, LeadFree250, LeadFree245, TinLead };
+    static constexpr std::array<Preset, 4> kPresets = {Preset::LeadFree260, Preset::LeadFree250, Preset::LeadFree245,
+                                                       Preset::TinLead};
 
     double liquidus = 217;
     double soakLow = 150;
     double soakHigh = 200;
+    double rateWindow = DefaultRateWindow; // seconds the steepest slopes are fitted over
     std::array<FigureLimit, ProcessFigureCount> limits = defaultLimits();
 
     FigureLimit& limit(ProcessFigure f) { return limits[size_t(f)]; }
     const FigureLimit& limit(ProcessFigure f) const { return limits[size_t(f)]; }
 
     static std::array<FigureLimit, ProcessFigureCount> defaultLimits();
+    static ProcessWindow preset(Preset preset);
 
     // The same window in Fahrenheit: temperatures as F = C x 9/5 + 32, rates and differences
     // x 9/5, times as they are.
@@ -68,7 +86,8 @@ struct ProcessWindow
 
     // Empty when the window can be used, else the reason in English and in Chinese: a limit
     // that is no finite number, a minimum above its maximum, a soak band whose low end is
-    // not below its high end, a liquidus that is not above 0.
+    // not below its high end, a liquidus that is not above 0, a rate window that is not
+    // between 1 and 600 seconds.
     QString problem(Language language) const;
 
     bool operator==(const ProcessWindow& o) const;

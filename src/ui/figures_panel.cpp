@@ -18,6 +18,7 @@
 #include "shell/ini_file.h"
 #include "ui/record_windows.h"
 #include "ui/tfrm_child.h"
+#include "ui/tfrm_comm_actions.h"
 #include "ui/tfrm_process_window.h"
 #include "ui/ui_language.h"
 
@@ -85,7 +86,7 @@ FiguresPanel::FiguresPanel(RecordWindows& windows, QMdiArea* mdiArea, const QStr
 
     reloadProcessWindow();
     retranslateUi();
-    showFigures(nullptr);
+    showFigures(nullptr, false);
 }
 
 void FiguresPanel::addToTabs(QTabWidget* tabs)
@@ -139,36 +140,51 @@ void FiguresPanel::refresh()
         || (info.exists() ? info.size() : -1) != m_settingsSize)
         reloadProcessWindow();
     const TfrmChild* w = m_windows ? m_windows->activeRecordWindow() : nullptr;
-    showFigures(w ? &w->record() : nullptr);
+    const bool recording = w && w == m_windows->recordingTarget() && m_windows->actions().actnRecord->isChecked();
+    showFigures(w ? &w->record() : nullptr, recording);
     m_stale = false;
 }
 
-void FiguresPanel::showFigures(const Recording* record)
+void FiguresPanel::showFigures(const Recording* record, bool recording)
 {
     const ProcessFigures f = record ? ProcessFigures::of(record->samples, record->header, m_window) : ProcessFigures();
-    const ProcessJudgement j = ProcessJudgement::of(f, m_window);
+    const ProcessJudgement j = ProcessJudgement::of(f, m_window, recording && !f.isEmpty());
     const QString unit = m_windows ? m_windows->chartStyle().unitText(f.celsius) : QString();
 
+    QString verdict;
+    QColor colour = palette().color(QPalette::WindowText);
     switch (j.verdict) {
     case Verdict::Pass:
-        m_verdict->setText(tr("Verdict: %1").arg(tr("Pass")));
+        verdict = tr("Verdict: %1").arg(tr("Pass"));
+        colour = kPassColour;
         break;
     case Verdict::Fail:
-        m_verdict->setText(tr("Verdict: %1").arg(tr("Fail")));
+        verdict = tr("Verdict: %1").arg(tr("Fail"));
+        colour = kFailColour;
+        break;
+    case Verdict::InProgress:
+        verdict = tr("Recording: in progress");
+        break;
+    case Verdict::FailSoFar:
+        verdict = tr("Recording: Fail so far");
+        colour = kFailColour;
         break;
     case Verdict::None:
-        m_verdict->setText(tr("Verdict: %1").arg(tr("none")));
+        verdict = tr("Verdict: %1").arg(tr("none"));
         break;
     }
+    if (j.index)
+        verdict += QStringLiteral("   ") + tr("Process window index: %1").arg(FigureTexts::percent(j.index));
+    m_verdict->setText(verdict);
     QPalette p = m_verdict->palette();
-    p.setColor(QPalette::WindowText, j.verdict == Verdict::Pass   ? kPassColour
-                                     : j.verdict == Verdict::Fail ? kFailColour
-                                                                  : palette().color(QPalette::WindowText));
+    p.setColor(QPalette::WindowText, colour);
     m_verdict->setPalette(p);
 
     if (!record || f.isEmpty()) {
         m_basis->setText(tr("Not enough samples for figures."));
     } else {
+        QStringList lines;
+        lines << tr("The marks judge Tc, the joint's temperature; Tb is shown for the board.");
         const QString liquidus = FigureTexts::withUnit(f.liquidus, ProcessFigure::Peak, unit);
         QString basis = f.liquidusSource == ProcessFigures::LiquidusSource::Record
                             ? tr("Liquidus %1 (TL of the record)").arg(liquidus)
@@ -177,10 +193,15 @@ void FiguresPanel::showFigures(const Recording* record)
             QStringLiteral("   ")
             + tr("Soak band %1 - %2")
                   .arg(FigureTexts::number(f.soakLow, 1), FigureTexts::withUnit(f.soakHigh, ProcessFigure::Peak, unit));
-        basis += QStringLiteral("   ") + tr("Rates over %1 s").arg(FigureTexts::number(f.rateWindow, 1));
+        basis += QStringLiteral("   ") + tr("Steepest slopes over %1 s").arg(FigureTexts::number(f.rateWindow, 1));
+        lines << basis;
         if (f.staleSamples)
-            basis += QStringLiteral("   ") + tr("Repeated samples left out: %1").arg(f.staleSamples);
-        m_basis->setText(basis);
+            lines << tr("%n sample(s) left out: no new reading had come from the station, so they only repeated "
+                        "the one before.",
+                        nullptr, f.staleSamples);
+        if (recording)
+            lines << tr("The verdict comes when the recording ends.");
+        m_basis->setText(lines.join(QLatin1Char('\n')));
     }
     if (m_windowUnusable)
         m_basis->setText(
@@ -191,7 +212,7 @@ void FiguresPanel::showFigures(const Recording* record)
     using Curve = ProcessFigures::Curve;
     for (int r = 0; r < RowCount; ++r) {
         const std::optional<ProcessFigure> fig = rowFigure(r);
-        QString tc, tb, limits, mark;
+        QString tc, tb, limits, mark, margin, index;
         QColor markColour = palette().color(QPalette::Text);
         if (!fig) {
             m_table->item(r, FigureColumn)->setText(tr("Time of peak"));
@@ -204,21 +225,39 @@ void FiguresPanel::showFigures(const Recording* record)
                 tb = FigureTexts::withUnit(f.value(*fig, Curve::Tb), *fig, unit);
             const ProcessJudgement::Check& c = j.check(*fig);
             limits = FigureTexts::limits(c.limit, *fig, unit);
-            if (c.mark == FigureMark::Pass) {
+            switch (c.mark) {
+            case FigureMark::Pass:
                 mark = tr("Pass");
                 markColour = kPassColour;
-            } else if (c.mark == FigureMark::Fail) {
+                break;
+            case FigureMark::Fail:
                 mark = tr("Fail");
                 markColour = kFailColour;
-            } else if (c.limit.isSet()) {
-                mark = QStringLiteral("-");
+                break;
+            case FigureMark::InProgress:
+                mark = tr("in progress");
+                break;
+            case FigureMark::FailSoFar:
+                mark = tr("Fail so far");
+                markColour = kFailColour;
+                break;
+            case FigureMark::NoLimit:
+            case FigureMark::Missing:
+            case FigureMark::NotApplicable:
+                if (c.limit.isSet())
+                    mark = QStringLiteral("-");
+                break;
             }
+            margin = FigureTexts::margin(c.margin, *fig, unit);
+            index = FigureTexts::percent(c.indexPercent);
         }
         m_table->item(r, TcColumn)->setText(tc);
         m_table->item(r, TbColumn)->setText(tb);
         m_table->item(r, LimitsColumn)->setText(limits);
         m_table->item(r, MarkColumn)->setText(mark);
         m_table->item(r, MarkColumn)->setForeground(markColour);
+        m_table->item(r, MarginColumn)->setText(margin);
+        m_table->item(r, IndexColumn)->setText(index);
     }
 }
 
@@ -239,8 +278,8 @@ void FiguresPanel::retranslateUi()
             m_tabs->setTabText(i, tr("Process figures"));
     }
     m_windowButton->setText(tr("Process window..."));
-    m_table->setHorizontalHeaderLabels(
-        {tr("Figure"), QStringLiteral("Tc"), QStringLiteral("Tb"), tr("Limits"), tr("Mark")});
+    m_table->setHorizontalHeaderLabels({tr("Figure"), QStringLiteral("Tc"), QStringLiteral("Tb"), tr("Limits"),
+                                        tr("Mark"), tr("Margin"), tr("Index")});
 }
 
 void FiguresPanel::changeEvent(QEvent* e)

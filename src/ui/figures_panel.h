@@ -17,8 +17,11 @@ class Recording;
 class RecordWindows;
 
 // The tab page "Process figures": what the active record window's run did to the board
-// (peak, time above liquidus, rates, soak, Tc - Tb), each figure with the process window's
-// limits and a pass / fail mark, and the verdict. It follows the process-values table: a
+// (peak, times, ramps, slopes, soak, Tc - Tb), each figure with the process window's limits,
+// a pass / fail mark, its signed margin and its share of the process window index, and the
+// verdict with the index. While the window records, figures that can still change are "in
+// progress" and the verdict waits for the end of the run; only a figure that has left its
+// window for good fails so far. It follows the process-values table: a
 // new sample, an activated window, Delete and Record all show there first, and the figures
 // are computed again right after (only while the page is visible; a hidden page catches up
 // when it is shown).
@@ -26,8 +29,8 @@ class FiguresPanel : public QWidget
 {
     Q_OBJECT
 public:
-    enum Column { FigureColumn, TcColumn, TbColumn, LimitsColumn, MarkColumn, ColumnCount };
-    static constexpr int RowCount = 8;
+    enum Column { FigureColumn, TcColumn, TbColumn, LimitsColumn, MarkColumn, MarginColumn, IndexColumn, ColumnCount };
+    static constexpr int RowCount = ProcessFigureCount + 1;
 
     // settingsFile: data/CommConfig.ini, which holds the process window.
     FiguresPanel(RecordWindows& windows, QMdiArea* mdiArea, const QString& settingsFile, QWidget* parent = nullptr);
@@ -52,7 +55,7 @@ protected:
 
 private:
     void scheduleRefresh();
-    void showFigures(const Recording* record);
+    void showFigures(const Recording* record, bool recording);
     void retranslateUi();
     void editProcessWindow();
     static std::optional<ProcessFigure> rowFigure(int row);

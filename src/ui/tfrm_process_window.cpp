@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -69,6 +70,8 @@ TfrmProcessWindow::TfrmProcessWindow(const QString& settingsFile, const QString&
     soakHighEdit = numberEdit(m_bandGroup, QStringLiteral("editSoakHigh"));
     m_liquidusUnit = new QLabel(m_bandGroup);
     m_soakUnit = new QLabel(m_bandGroup);
+    m_rateWindowLabel = new QLabel(m_bandGroup);
+    rateWindowEdit = numberEdit(m_bandGroup, QStringLiteral("editRateWindow"));
     auto* band = new QGridLayout(m_bandGroup);
     band->addWidget(m_liquidusLabel, 0, 0);
     band->addWidget(liquidusEdit, 0, 1);
@@ -77,6 +80,9 @@ TfrmProcessWindow::TfrmProcessWindow(const QString& settingsFile, const QString&
     band->addWidget(soakLowEdit, 1, 1);
     band->addWidget(soakHighEdit, 1, 2);
     band->addWidget(m_soakUnit, 1, 3);
+    band->addWidget(m_rateWindowLabel, 2, 0);
+    band->addWidget(rateWindowEdit, 2, 1);
+    band->addWidget(new QLabel(QStringLiteral("s"), m_bandGroup), 2, 3);
     band->setColumnStretch(0, 1);
 
     m_limitGroup = new QGroupBox(this);
@@ -118,7 +124,21 @@ TfrmProcessWindow::TfrmProcessWindow(const QString& settingsFile, const QString&
     buttons->addWidget(m_ok);
     buttons->addWidget(m_cancel);
 
+    m_presetLabel = new QLabel(this);
+    presetBox = new QComboBox(this);
+    presetBox->setObjectName(QStringLiteral("cbPreset"));
+    for (int i = 0; i <= int(ProcessWindow::kPresets.size()); ++i)
+        presetBox->addItem(QString());
+    connect(presetBox, &QComboBox::activated, this, [this](int i) {
+        if (i > 0)
+            showWindow(ProcessWindow::preset(ProcessWindow::kPresets[size_t(i - 1)]));
+    });
+    auto* presets = new QHBoxLayout;
+    presets->addWidget(m_presetLabel);
+    presets->addWidget(presetBox, 1);
+
     auto* col = new QVBoxLayout(this);
+    col->addLayout(presets);
     col->addWidget(m_bandGroup);
     col->addWidget(m_limitGroup);
     col->addWidget(m_hint);
@@ -139,6 +159,7 @@ void TfrmProcessWindow::showWindow(const ProcessWindow& w)
     liquidusEdit->setText(numberText(w.liquidus));
     soakLowEdit->setText(numberText(w.soakLow));
     soakHighEdit->setText(numberText(w.soakHigh));
+    rateWindowEdit->setText(numberText(w.rateWindow));
     for (ProcessFigure f : kProcessFigures) {
         minEdits[size_t(f)]->setText(numberText(w.limit(f).min));
         maxEdits[size_t(f)]->setText(numberText(w.limit(f).max));
@@ -166,7 +187,8 @@ bool TfrmProcessWindow::windowFromFields(ProcessWindow* window, QString* error) 
         return true;
     };
     if (!required(liquidusEdit, tr("Liquidus"), &w.liquidus) || !required(soakLowEdit, tr("Soak band"), &w.soakLow)
-        || !required(soakHighEdit, tr("Soak band"), &w.soakHigh))
+        || !required(soakHighEdit, tr("Soak band"), &w.soakHigh)
+        || !required(rateWindowEdit, tr("Steepest slopes over"), &w.rateWindow))
         return false;
     for (ProcessFigure f : kProcessFigures) {
         const QString name = figureName(f);
@@ -212,6 +234,13 @@ void TfrmProcessWindow::retranslate()
     m_bandGroup->setTitle(tr("Liquidus and soak band"));
     m_liquidusLabel->setText(tr("Liquidus (used when the record's TL is 0):"));
     m_soakLabel->setText(tr("Soak band from / to:"));
+    m_rateWindowLabel->setText(tr("Steepest slopes over:"));
+    m_presetLabel->setText(tr("Preset:"));
+    presetBox->setItemText(0, tr("(choose to fill every field)"));
+    presetBox->setItemText(1, tr("Lead-free, package classified at 260 °C (thin or small)"));
+    presetBox->setItemText(2, tr("Lead-free, package classified at 250 °C"));
+    presetBox->setItemText(3, tr("Lead-free, package classified at 245 °C (thick and large)"));
+    presetBox->setItemText(4, tr("Tin-lead (Sn63Pb37)"));
     const QString celsius = unitText(FigureKind::Temperature);
     m_liquidusUnit->setText(celsius);
     m_soakUnit->setText(celsius);
@@ -220,7 +249,7 @@ void TfrmProcessWindow::retranslate()
     m_maxHeading->setText(tr("maximum"));
     for (ProcessFigure f : kProcessFigures) {
         m_figureLabels[size_t(f)]->setText(figureName(f));
-        const bool rate = f == ProcessFigure::HeatingRate || f == ProcessFigure::CoolingRate;
+        const bool rate = figureKind(f) == FigureKind::TemperatureDifference && f != ProcessFigure::Difference;
         m_unitLabels[size_t(f)]->setText(rate ? celsius + QStringLiteral("/s") : unitText(figureKind(f)));
     }
     m_hint->setText(tr("An empty field sets no limit. Fahrenheit records are judged against these limits converted."));

@@ -6,14 +6,16 @@
 
 #include "shell/process_window.h"
 
+class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
-// The process window dialog: the liquidus, the soak band and a minimum and a maximum for
-// every judged figure, all in degrees Celsius, degrees Celsius per second and seconds. An
-// empty field is no limit. It reads section [ProcessWindow] of data/CommConfig.ini when it
+// The process window dialog: the liquidus, the soak band, the stretch the steepest slopes are
+// fitted over, and a minimum and a maximum for every judged figure, all in degrees Celsius,
+// degrees Celsius per second and seconds. An empty field is no limit. A preset (lead-free by
+// the package's classification temperature, tin-lead) fills every field. It reads section [ProcessWindow] of data/CommConfig.ini when it
 // is created and writes it on OK; a value that is no number, or a window that cannot be
 // used, keeps the dialog open with a message and writes nothing.
 class TfrmProcessWindow : public QDialog
@@ -32,6 +34,8 @@ public:
     QLineEdit* liquidusEdit = nullptr;
     QLineEdit* soakLowEdit = nullptr;
     QLineEdit* soakHighEdit = nullptr;
+    QLineEdit* rateWindowEdit = nullptr;
+    QComboBox* presetBox = nullptr; // first item "choose a preset", then ProcessWindow::kPresets
     std::array<QLineEdit*, ProcessFigureCount> minEdits{};
     std::array<QLineEdit*, ProcessFigureCount> maxEdits{};
 
@@ -56,6 +60,8 @@ private:
     QLabel* m_liquidusLabel = nullptr;
     QLabel* m_soakLabel = nullptr;
     QLabel* m_soakUnit = nullptr;
+    QLabel* m_rateWindowLabel = nullptr;
+    QLabel* m_presetLabel = nullptr;
     QLabel* m_liquidusUnit = nullptr;
     QLabel* m_minHeading = nullptr;
     QLabel* m_maxHeading = nullptr;

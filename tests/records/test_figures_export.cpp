@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include "known_runs.h"
+#include "records/stale_samples.h"
 #include "records/record_file.h"
 #include "support/file_bytes.h"
 
@@ -84,18 +85,25 @@ void TestFiguresExport::oneRowPerRecordAndTheDamagedOneReported()
     QCOMPARE(lines.size(), 4); // heading, a, b, and the empty text after the last line break
     QCOMPARE(lines[3], QByteArray());
     QCOMPARE(lines[0], QByteArray("file,date,board,component,operator,unit,liquidus,"
-                                  "tc_peak,tc_peakTime,tc_timeToPeak,tc_timeAboveLiquidus,tc_heatingRate,"
-                                  "tc_coolingRate,tc_soakTime,"
-                                  "tb_peak,tb_peakTime,tb_timeToPeak,tb_timeAboveLiquidus,tb_heatingRate,"
-                                  "tb_coolingRate,tb_soakTime,difference,verdict"));
-    QCOMPARE(QString::fromUtf8(lines[1]), a
-                                              + QStringLiteral(",2023-03-15 06:00:00,B1,U7,李,C,217.0,"
-                                                               "225.0,100.0,100.0,56.0,2.00,4.00,25.0,"
-                                                               "125.0,200.0,200.0,0.0,0.50,0.00,0.0,150.0,pass"));
+                                  "tc_peak,tc_peakTime,tc_timeToPeak,tc_timeAboveLiquidus,tc_timeNearPeak,"
+                                  "tc_rampUp,tc_rampDown,tc_heatingRate,tc_coolingRate,tc_soakTime,"
+                                  "tb_peak,tb_peakTime,tb_timeToPeak,tb_timeAboveLiquidus,tb_timeNearPeak,"
+                                  "tb_rampUp,tb_rampDown,tb_heatingRate,tb_coolingRate,tb_soakTime,"
+                                  "difference,verdict,processWindowIndex,"
+                                  "peak_margin,timeToPeak_margin,timeAboveLiquidus_margin,timeNearPeak_margin,"
+                                  "rampUp_margin,rampDown_margin,heatingRate_margin,coolingRate_margin,"
+                                  "soakTime_margin,difference_margin"));
+    // The index is the soak's: 45 s from the centre (70 s) of 20 - 120 s is 90 %.
+    QCOMPARE(QString::fromUtf8(lines[1]),
+             a
+                 + QStringLiteral(",2023-03-15 06:00:00,B1,U7,李,C,217.0,"
+                                  "225.0,100.0,100.0,56.0,53.8,2.00,4.00,2.00,4.00,25.0,"
+                                  "125.0,200.0,200.0,0.0,10.0,,,0.50,0.00,,150.0,pass,90.0,"
+                                  "5.0,,6.0,,,,1.00,2.00,5.0,"));
     // Fahrenheit figures against the window converted: 36.5 s above 422.6 °F is too short.
     QVERIFY2(lines[2].startsWith((b + ",2023-03-15 06:00:00,\"board, rev \"\"2\"\"\",,,F,422.6,440.0,90.0,").toUtf8()),
              lines[2].constData());
-    QVERIFY(lines[2].endsWith(",fail"));
+    QVERIFY(lines[2].contains(",fail,"));
 
     // Every file readable: exit status 0.
     QCOMPARE(run({"figures", "--csv", a}, &out, &err), 0);
@@ -128,12 +136,35 @@ void TestFiguresExport::recordJsonCarriesTheFigures()
     QCOMPARE(f.value("tb").toObject().value("peak").toDouble(), 125.0);
     QCOMPARE(f.value("difference").toDouble(), 150.0);
     const QJsonObject limits = f.value("limits").toObject();
-    QCOMPARE(limits.size(), 7);
+    QCOMPARE(limits.size(), 10);
     for (const QString& name : limits.keys()) {
         const QJsonObject l = limits.value(name).toObject();
-        QVERIFY2(l.contains("min") && l.contains("max") && l.contains("mark"), qPrintable(name));
+        QVERIFY2(l.contains("min") && l.contains("max") && l.contains("mark") && l.contains("margin")
+                     && l.contains("index"),
+                 qPrintable(name));
     }
-    QVERIFY(f.value("verdict").isString());
+    // Against the defaults the peak of 225 is 10 below 235: outside, (242.5 - 225) / 7.5.
+    QCOMPARE(limits.value("peak").toObject().value("margin").toDouble(), -10.0);
+    QCOMPARE(limits.value("peak").toObject().value("index").toDouble(), 233.3);
+    QCOMPARE(limits.value("heatingRate").toObject().value("index"), QJsonValue(QJsonValue::Null));
+    QCOMPARE(f.value("processWindowIndex").toDouble(), 233.3);
+    QCOMPARE(f.value("verdict").toString(), QStringLiteral("fail"));
+
+    // Stale marks kept beside a record file are applied; marks of other samples are not.
+    QList<RecordSample> samples = KnownRuns::build(201, 1.0f, KnownRuns::trapezoid);
+    save(QStringLiteral("stale.sld"), samples, true, OperatorInputs());
+    for (int i = 10; i < 14; ++i)
+        samples[i].stale = true;
+    const QString stale = m_dir.filePath("stale.sld");
+    QVERIFY(StaleSamples::save(stale, samples));
+    QCOMPARE(run({"record", stale, "--json"}, &out, &err), 0);
+    QCOMPARE(QJsonDocument::fromJson(out).object().value("figures").toObject().value("staleSamples").toInt(), 4);
+    samples.removeLast();
+    QVERIFY(StaleSamples::save(stale, samples));
+    QCOMPARE(run({"figures", "--csv", stale}, &out, &err), 0);
+    QVERIFY(err.contains("does not belong"));
+    QVERIFY(StaleSamples::save(stale, QList<RecordSample>())); // nothing stale: no sidecar
+    QVERIFY(!QFile::exists(StaleSamples::sidecarPath(stale)));
 }
 
 QTEST_GUILESS_MAIN(TestFiguresExport)

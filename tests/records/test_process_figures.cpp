@@ -20,6 +20,35 @@ RecordHeader celsiusHeader()
     return h;
 }
 
+// A run from 26 °C at one reading a second: each step is {rate, until} (rising or falling
+// at rate °C/s until the value is reached) or {0, seconds} (held that long).
+QList<double> profile(const QList<QPair<double, double>>& steps)
+{
+    QList<double> v{26};
+    for (const auto& [rate, until] : steps) {
+        if (rate == 0) {
+            for (int i = 0; i < int(until); ++i)
+                v << v.last();
+            continue;
+        }
+        while (rate > 0 ? v.last() < until : v.last() > until)
+            v << v.last() + rate;
+    }
+    return v;
+}
+
+// Samples at 1 s, with Tb and the actuators steady: a board that holds
+// gives samples equal to the one before, and every one of them is a reading.
+QList<RecordSample> held(const QList<double>& tc)
+{
+    QList<RecordSample> s = build(int(tc.size()), 1.0f, [&](int i) { return tc[i]; });
+    for (RecordSample& r : s) {
+        r.tb = 80;
+        r.topHeater = 1;
+    }
+    return s;
+}
+
 } // namespace
 
 class TestProcessFigures : public QObject
@@ -33,15 +62,20 @@ private slots:
         QVERIFY(f.tc);
         QCOMPARE(f.liquidusSource, ProcessFigures::LiquidusSource::Window);
         QCOMPARE(f.liquidus, 217.0);
-        QCOMPARE(f.rateWindow, 2.0);
+        QCOMPARE(f.rateWindow, 10.0);
         QCOMPARE(f.staleSamples, 0);
         QCOMPARE(f.tc->peak, 225.0);
         QCOMPARE(f.tc->peakTime, 100.0); // the first sample at the peak
-        QCOMPARE(f.tc->timeToPeak, 100.0);
+        QCOMPARE(*f.tc->timeToPeak, 100.0);
         // 217 is crossed exactly at the samples of 96 s and 152 s.
         QCOMPARE(f.tc->timeAboveLiquidus, 56.0);
-        // 150 at 62.5 s, 200 at 87.5 s on the way up; the way down does not count.
-        QCOMPARE(f.tc->soakTime, 25.0);
+        // 220 at 97.5 s, level to 150 s, 220 again at 151.25 s.
+        QCOMPARE(f.tc->timeNearPeak, 53.75);
+        // 217 -> 225 in 4 s; from the last sample at the peak (150 s) down to 217 in 2 s.
+        QCOMPARE(*f.tc->rampUp, 2.0);
+        QCOMPARE(*f.tc->rampDown, 4.0);
+        // 150 at 62.5 s, 200 at 87.5 s on the way up.
+        QCOMPARE(*f.tc->soakTime, 25.0);
         QCOMPARE(*f.tc->heatingRate, 2.0);
         QCOMPARE(*f.tc->coolingRate, 4.0);
 
@@ -50,7 +84,8 @@ private slots:
         QCOMPARE(f.tb->peak, 125.0);
         QCOMPARE(f.tb->peakTime, 200.0);
         QCOMPARE(f.tb->timeAboveLiquidus, 0.0);
-        QCOMPARE(f.tb->soakTime, 0.0);
+        QVERIFY(!f.tb->soakTime);
+        QVERIFY(!f.tb->rampUp);
         QCOMPARE(*f.tb->heatingRate, 0.5);
         QCOMPARE(*f.tb->coolingRate, 0.0);
         QCOMPARE(*f.difference, 150.0); // 225 against 75 at 100 s
@@ -58,30 +93,74 @@ private slots:
 
     void idleStartIsNotTimeToPeak()
     {
-        // Recording switched on 30 s before the heating: the first 30 samples stand at 25
-        // (tb still moving, so they are fresh readings).
-        const auto late = [](int i) { return i < 30 ? 25.0 : trapezoid(i - 30); };
-        const ProcessFigures f = ProcessFigures::of(build(231, 1.0f, late), celsiusHeader(), ProcessWindow());
-        QCOMPARE(f.tc->peakTime, 130.0);
-        QCOMPARE(f.tc->timeToPeak, 100.0);
+        // Recording switched on 30 s before the heating, at 20 °C: time to peak runs from
+        // 25 °C, which the ramp (2 °C/s from 20) passes at 32.5 s.
+        const auto late = [](int i) { return i < 30 ? 20.0 : std::min(20.0 + 2 * (i - 30), 225.0); };
+        const ProcessFigures f = ProcessFigures::of(build(160, 1.0f, late), celsiusHeader(), ProcessWindow());
+        QCOMPARE(f.tc->peakTime, 133.0);
+        QCOMPARE(*f.tc->timeToPeak, 100.5);
+        // A run started warm never was at 25 °C: no time to peak.
+        const ProcessFigures warm =
+            ProcessFigures::of(build(100, 1.0f, [](int i) { return 60.0 + i; }), celsiusHeader(), ProcessWindow());
+        QVERIFY(!warm.tc->timeToPeak);
     }
 
-    void oneNoisySampleIsSpreadOverTheWindow()
+    // Known answers of runs built here, sample by sample (1 s, whole degrees, Tb and the
+    // actuators steady while the board holds).
+    void knownRuns_data()
     {
-        // 1 °C/s at 0.5 s with one reading 3 °C too high: over the 2 s window the rise to
-        // it is (2 + 3) / 2, not the (0.5 + 3) / 0.5 of a single step.
-        const auto noisy = [](int i) { return 25 + 0.5 * i + (i == 40 ? 3 : 0); };
-        const ProcessFigures f = ProcessFigures::of(build(100, 0.5f, noisy), celsiusHeader(), ProcessWindow());
-        QCOMPARE(f.rateWindow, 2.0);
-        QCOMPARE(*f.tc->heatingRate, 2.5);
-        QCOMPARE(*f.tc->coolingRate, 0.5); // 3 down and 2 up over the window after it
+        QTest::addColumn<QList<RecordSample>>("samples");
+        QTest::addColumn<double>("timeAboveLiquidus");
+        QTest::addColumn<double>("timeNearPeak");
+        QTest::addColumn<int>("verdict");
+
+        // From 26 °C: 2 °C/s to 150, 0.5 °C/s to 200 (a 100 s soak), 2 °C/s to 216, held
+        // 60 s, 2 °C/s to 240 and down at 0.5 °C/s to 200. Above 217 from 230.5 s to 288 s:
+        // 57.5 s, a Fail. Dropping the hold as "repeats" drew the line across it, gave
+        // 87.5 s and a Pass.
+        QTest::newRow("hold below the liquidus")
+            << held(profile({{2, 150}, {0.5, 200}, {2, 216}, {0, 60}, {2, 240}, {-0.5, 200}})) << 57.5 << 12.5
+            << int(Verdict::Fail);
+        // The same with 30 s held at the peak.
+        QTest::newRow("hold at the peak")
+            << held(profile({{2, 150}, {0.5, 200}, {2, 216}, {0, 60}, {2, 240}, {0, 30}, {-0.5, 200}})) << 87.5 << 42.5
+            << int(Verdict::Pass);
+    }
+    void knownRuns()
+    {
+        QFETCH(QList<RecordSample>, samples);
+        QFETCH(double, timeAboveLiquidus);
+        QFETCH(double, timeNearPeak);
+        QFETCH(int, verdict);
+        const ProcessFigures f = ProcessFigures::of(samples, celsiusHeader(), ProcessWindow());
+        QCOMPARE(f.staleSamples, 0);
+        QCOMPARE(f.tc->timeAboveLiquidus, timeAboveLiquidus);
+        QCOMPARE(f.tc->timeNearPeak, timeNearPeak);
+        QCOMPARE(*f.tc->rampUp, 2.0);
+        QCOMPARE(*f.tc->rampDown, 0.5);
+        QCOMPARE(*f.tc->soakTime, 100.0);
+        QCOMPARE(int(ProcessJudgement::of(f, ProcessWindow()).verdict), verdict);
     }
 
-    void staleStretchIsBridgedNotStepped()
+    void noisyRampKeepsItsSlope()
+    {
+        // A true 2.5 °C/s ramp read as whole degrees at 0.5 s with ±1 °C of noise: the least
+        // squares over 10 s stay within 0.3 °C/s of it, and it passes a 3 °C/s maximum.
+        uint32_t seed = 12345;
+        const auto noise = [&seed] {
+            seed = seed * 1103515245u + 12345u;
+            return int((seed >> 16) % 3) - 1;
+        };
+        QList<RecordSample> s = build(200, 0.5f, [&](int i) { return std::nearbyint(25 + 1.25 * i) + noise(); });
+        const ProcessFigures f = ProcessFigures::of(s, celsiusHeader(), ProcessWindow());
+        QVERIFY2(qAbs(*f.tc->heatingRate - 2.5) < 0.3, qPrintable(QString::number(*f.tc->heatingRate)));
+        QCOMPARE(ProcessJudgement::of(f, ProcessWindow()).check(ProcessFigure::HeatingRate).mark, FigureMark::Pass);
+    }
+
+    void staleSamplesMarkedByTheLinkAreLeftOut()
     {
         // 2 °C/s at 0.5 s. The station's frames stopped after sample 19: samples 20..29
-        // repeat it exactly (temperatures and bits), then the true ramp goes on; at the end
-        // five more repeats of the last frame.
+        // repeat it exactly, then the true ramp goes on; at the end five more repeats.
         QList<RecordSample> s = build(61, 0.5f, [](int i) { return 25 + i; });
         for (int i = 20; i < 30; ++i) {
             const float time = s[i].time;
@@ -97,12 +176,26 @@ private slots:
         }
         RecordHeader h = celsiusHeader();
         h.TL = 50; // the station's liquidus, crossed inside the silent stretch
-        const ProcessFigures f = ProcessFigures::of(s, h, ProcessWindow());
+        ProcessWindow w;
+        w.rateWindow = 2;
+
+        // Without marks (a record file as it stands) the repeats are readings: a level step
+        // and then 11 degrees in one step.
+        const ProcessFigures asItStands = ProcessFigures::of(s, h, w);
+        QCOMPARE(asItStands.staleSamples, 0);
+        QVERIFY(*asItStands.tc->heatingRate > 4);
+        // 50 between 44 at 14.5 s and 55 at 15 s, then above it to the end at 32.5 s.
+        QCOMPARE(asItStands.tc->timeAboveLiquidus, 32.5 - (14.5 + 6.0 / 11 * 0.5));
+
+        // Marked by the link: bridged, not stepped.
+        for (int i = 20; i < 30; ++i)
+            s[i].stale = true;
+        for (int i = 61; i < 66; ++i)
+            s[i].stale = true;
+        const ProcessFigures f = ProcessFigures::of(s, h, w);
         QCOMPARE(f.staleSamples, 15);
         QCOMPARE(f.liquidusSource, ProcessFigures::LiquidusSource::Record);
         QCOMPARE(f.liquidus, 50.0);
-        // Taken as they are, the repeats would give a level step and then 11 degrees in
-        // 2 s (5.5 °C/s).
         QCOMPARE(*f.tc->heatingRate, 2.0);
         QCOMPARE(*f.tc->coolingRate, 0.0);
         // On the bridged line 50 is reached at 12.5 s; the figures end at the last fresh
@@ -128,7 +221,9 @@ private slots:
         QCOMPARE(*f.tc->heatingRate, 4.0);
         QCOMPARE(*f.tc->coolingRate, 8.0);
         QVERIFY(qAbs(f.tc->timeAboveLiquidus - (122.175 - 85.65)) < 1e-6);
-        QCOMPARE(f.tc->soakTime, 22.5); // 302 at 55.5 s, 392 at 78 s
+        QCOMPARE(*f.tc->soakTime, 22.5);                        // 302 at 55.5 s, 392 at 78 s
+        QVERIFY(!f.tc->timeToPeak);                             // started at 80 °F, never at 77 °F (25 °C)
+        QCOMPARE(f.tc->timeNearPeak, 30.0 + 9.0 / 4 + 9.0 / 8); // within 9 °F of the peak
 
         const ProcessJudgement j = ProcessJudgement::of(f, window);
         QCOMPARE(*j.check(ProcessFigure::Peak).limit.min, 455.0);
@@ -137,6 +232,80 @@ private slots:
         QCOMPARE(j.check(ProcessFigure::HeatingRate).mark, FigureMark::Pass); // 4 <= 5.4
         QCOMPARE(j.check(ProcessFigure::CoolingRate).mark, FigureMark::Pass); // 8 <= 10.8
         QCOMPARE(j.verdict, Verdict::Fail);
+    }
+
+    void processWindowIndex_data()
+    {
+        QTest::addColumn<double>("peak");
+        QTest::addColumn<double>("index");
+        QTest::addColumn<double>("margin");
+        QTest::addColumn<int>("mark");
+        QTest::newRow("centre") << 242.5 << 0.0 << 7.5 << int(FigureMark::Pass);
+        QTest::newRow("edge") << 250.0 << 100.0 << 0.0 << int(FigureMark::Pass);
+        QTest::newRow("a quarter in") << 237.5 << 66.66666666666667 << 2.5 << int(FigureMark::Pass);
+        QTest::newRow("outside") << 255.0 << 166.66666666666669 << -5.0 << int(FigureMark::Fail);
+    }
+    void processWindowIndex()
+    {
+        QFETCH(double, peak);
+        QFETCH(double, index);
+        QFETCH(double, margin);
+        QFETCH(int, mark);
+        ProcessFigures f;
+        CurveFigures c;
+        c.peak = peak;
+        c.heatingRate = 2.9; // one limit: judged, out of the index
+        f.tc = c;
+        ProcessWindow w;
+        w.limits = {};
+        w.limit(ProcessFigure::Peak) = {235.0, 250.0};
+        w.limit(ProcessFigure::HeatingRate).max = 3.0;
+        const ProcessJudgement j = ProcessJudgement::of(f, w);
+        QCOMPARE(int(j.check(ProcessFigure::Peak).mark), mark);
+        QCOMPARE(*j.check(ProcessFigure::Peak).indexPercent, index);
+        QCOMPARE(*j.check(ProcessFigure::Peak).margin, margin);
+        QCOMPARE(*j.index, index);
+        QVERIFY(!j.check(ProcessFigure::HeatingRate).indexPercent);
+        QVERIFY(qAbs(*j.check(ProcessFigure::HeatingRate).margin - 0.1) < 1e-9);
+        // No figure with both limits: no index.
+        w.limit(ProcessFigure::Peak) = {};
+        QVERIFY(!ProcessJudgement::of(f, w).index);
+    }
+
+    void liveStatesWhileRecording()
+    {
+        // The trapezoid fed sample by sample: in progress (never Fail) until the end, then
+        // the final verdict. The peak of 225 stays below the default minimum of 235, which
+        // only the end can tell.
+        const QList<RecordSample> all = build(201, 1.0f, trapezoid);
+        QList<RecordSample> s;
+        for (const RecordSample& r : all) {
+            s.append(r);
+            const ProcessFigures f = ProcessFigures::of(s, celsiusHeader(), ProcessWindow());
+            const ProcessJudgement j = ProcessJudgement::of(f, ProcessWindow(), true);
+            QVERIFY(j.live);
+            QCOMPARE(j.verdict, Verdict::InProgress);
+            for (const ProcessJudgement::Check& c : j.checks)
+                QVERIFY(c.mark != FigureMark::Fail && c.mark != FigureMark::Pass);
+        }
+        QCOMPARE(ProcessJudgement::of(ProcessFigures::of(s, celsiusHeader(), ProcessWindow()), ProcessWindow()).verdict,
+                 Verdict::Fail);
+
+        // A peak above the maximum has failed for good as soon as it is there.
+        ProcessWindow w;
+        w.limit(ProcessFigure::Peak) = {100.0, 120.0};
+        QList<RecordSample> hot;
+        QList<Verdict> seen;
+        for (int n = 1; n <= 60; ++n) {
+            hot = build(n, 1.0f, trapezoid);
+            const ProcessJudgement j = ProcessJudgement::of(ProcessFigures::of(hot, celsiusHeader(), w), w, true);
+            if (seen.isEmpty() || seen.last() != j.verdict)
+                seen << j.verdict;
+        }
+        QCOMPARE(seen, (QList<Verdict>{Verdict::InProgress, Verdict::FailSoFar}));
+        const ProcessJudgement j = ProcessJudgement::of(ProcessFigures::of(hot, celsiusHeader(), w), w, true);
+        QCOMPARE(j.check(ProcessFigure::Peak).mark, FigureMark::FailSoFar);
+        QCOMPARE(j.check(ProcessFigure::TimeAboveLiquidus).mark, FigureMark::InProgress); // 0 s < 60 s, for now
     }
 
     void tooFewSamplesGiveNoFigures_data()
@@ -240,7 +409,7 @@ private slots:
 
     void missingRateLeavesNoVerdict()
     {
-        // 1.5 s of samples: shorter than the 2 s window, so no rates yet.
+        // 1.5 s of samples: shorter than the 10 s window, so no slopes yet.
         ProcessFigures f =
             ProcessFigures::of(build(4, 0.5f, [](int i) { return 240 + i; }), celsiusHeader(), ProcessWindow());
         QVERIFY(f.tc);
@@ -259,15 +428,29 @@ private slots:
         r.samples = build(201, 1.0f, trapezoid);
         const QMap<QString, QString> en =
             figureVariables(r, ProcessWindow(), Language::English, QStringLiteral("\u00B0C"));
-        const QStringList stems = {"Peak", "TimeToPeak", "TimeAboveLiquidus", "HeatingRate", "CoolingRate", "SoakTime"};
-        QStringList names = {
-            "figVerdict",    "figLiquidus",   "figLiquidusFrom", "figSoakBand",         "figStale",
-            "figPeakTimeTc", "figPeakTimeTb", "figDifference",   "figDifferenceLimits", "figDifferenceMark"};
+        const QStringList stems = {"Peak",     "TimeToPeak",  "TimeAboveLiquidus", "TimeNearPeak", "RampUp",
+                                   "RampDown", "HeatingRate", "CoolingRate",       "SoakTime"};
+        QStringList names = {"figVerdict",
+                             "figLiquidus",
+                             "figLiquidusFrom",
+                             "figSoakBand",
+                             "figStale",
+                             "figIndex",
+                             "figRateWindow",
+                             "figPeakTimeTc",
+                             "figPeakTimeTb",
+                             "figDifference",
+                             "figDifferenceLimits",
+                             "figDifferenceMark",
+                             "figDifferenceMargin",
+                             "figDifferenceIndex"};
         for (const QString& s : stems)
             names << "fig" + s + "Tc"
                   << "fig" + s + "Tb"
                   << "fig" + s + "Limits"
-                  << "fig" + s + "Mark";
+                  << "fig" + s + "Mark"
+                  << "fig" + s + "Margin"
+                  << "fig" + s + "Index";
         names.sort();
         QCOMPARE(en.keys(), names);
         QCOMPARE(en["figVerdict"], QStringLiteral("Fail"));
@@ -275,6 +458,10 @@ private slots:
         QCOMPARE(en["figPeakTimeTc"], QStringLiteral("100.0 s"));
         QCOMPARE(en["figPeakLimits"], QStringLiteral("235.0 - 250.0 \u00B0C"));
         QCOMPARE(en["figPeakMark"], QStringLiteral("Fail"));
+        QCOMPARE(en["figPeakMargin"], QStringLiteral("-10.0 \u00B0C"));
+        QCOMPARE(en["figPeakIndex"], QStringLiteral("233.3 %")); // |225 - 242.5| / 7.5
+        QCOMPARE(en["figIndex"], QStringLiteral("233.3 %"));
+        QCOMPARE(en["figRateWindow"], QStringLiteral("10.0 s"));
         QCOMPARE(en["figHeatingRateTc"], QStringLiteral("2.00 \u00B0C/s"));
         QCOMPARE(en["figHeatingRateLimits"], QStringLiteral("<= 3.00 \u00B0C/s"));
         QCOMPARE(en["figHeatingRateMark"], QStringLiteral("Pass"));

@@ -36,7 +36,32 @@ private slots:
         QCOMPARE(w.limit(ProcessFigure::SoakTime), (FigureLimit{60.0, 120.0}));
         QVERIFY(!w.limit(ProcessFigure::TimeToPeak).isSet());
         QVERIFY(!w.limit(ProcessFigure::Difference).isSet());
+        // Added later, unlimited by default so an older settings file judges as before.
+        QVERIFY(!w.limit(ProcessFigure::TimeNearPeak).isSet());
+        QVERIFY(!w.limit(ProcessFigure::RampUp).isSet());
+        QVERIFY(!w.limit(ProcessFigure::RampDown).isSet());
+        QCOMPARE(w.rateWindow, 10.0);
         QVERIFY(w.problem(Language::English).isEmpty());
+    }
+
+    void presetsGiveBothLimitsToWhatTheyJudge()
+    {
+        for (ProcessWindow::Preset p : ProcessWindow::kPresets) {
+            const ProcessWindow w = ProcessWindow::preset(p);
+            QVERIFY(w.problem(Language::English).isEmpty());
+            for (ProcessFigure f : kProcessFigures) {
+                const FigureLimit& l = w.limit(f);
+                QVERIFY2(!l.isSet() || (l.min && l.max && *l.min < *l.max), qPrintable(ProcessWindow::keyStem(f)));
+            }
+        }
+        // The classification temperature caps the peak; tin-lead has its own liquidus and band.
+        QCOMPARE(*ProcessWindow::preset(ProcessWindow::Preset::LeadFree260).limit(ProcessFigure::Peak).max, 260.0);
+        QCOMPARE(*ProcessWindow::preset(ProcessWindow::Preset::LeadFree250).limit(ProcessFigure::Peak).max, 250.0);
+        QCOMPARE(*ProcessWindow::preset(ProcessWindow::Preset::LeadFree245).limit(ProcessFigure::Peak).max, 245.0);
+        const ProcessWindow snpb = ProcessWindow::preset(ProcessWindow::Preset::TinLead);
+        QCOMPARE(snpb.liquidus, 183.0);
+        QCOMPARE(snpb.limit(ProcessFigure::RampUp), (FigureLimit{0.5, 3.0}));
+        QCOMPARE(snpb.limit(ProcessFigure::TimeNearPeak), (FigureLimit{10.0, 20.0}));
     }
 
     void writesItsOwnSectionAndReadsItBack()
@@ -55,10 +80,13 @@ private slots:
         }
         QCOMPARE(readAll(path()), QByteArray("[Option]\r\nlanguage=0\r\n"
                                              "[ProcessWindow]\r\n"
-                                             "Liquidus=183\r\nSoakLow=120.5\r\nSoakHigh=200\r\n"
+                                             "Liquidus=183\r\nSoakLow=120.5\r\nSoakHigh=200\r\nRateWindow=10\r\n"
                                              "PeakMin=205\r\nPeakMax=225\r\n"
                                              "TimeToPeakMin=\r\nTimeToPeakMax=\r\n"
                                              "TimeAboveLiquidusMin=60\r\nTimeAboveLiquidusMax=150\r\n"
+                                             "TimeNearPeakMin=\r\nTimeNearPeakMax=\r\n"
+                                             "RampUpMin=\r\nRampUpMax=\r\n"
+                                             "RampDownMin=\r\nRampDownMax=\r\n"
                                              "HeatingRateMin=0.5\r\nHeatingRateMax=2.5\r\n"
                                              "CoolingRateMin=\r\nCoolingRateMax=6\r\n"
                                              "SoakTimeMin=\r\nSoakTimeMax=\r\n"
@@ -101,6 +129,7 @@ private slots:
         QTest::newRow("soak band upside down") << 1;
         QTest::newRow("minimum above maximum") << 2;
         QTest::newRow("limit no number") << 3;
+        QTest::newRow("slope window 0") << 4;
     }
     void unusableWindowsAreNamed()
     {
@@ -118,6 +147,9 @@ private slots:
             break;
         case 3:
             w.limit(ProcessFigure::Peak).max = std::nan("");
+            break;
+        case 4:
+            w.rateWindow = 0;
             break;
         }
         QVERIFY(!w.problem(Language::English).isEmpty());

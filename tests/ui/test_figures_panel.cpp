@@ -4,10 +4,12 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 #include "link/station_link.h"
 #include "records/record_file.h"
@@ -84,10 +86,12 @@ private slots:
         QCOMPARE(cell(panel, 1, FiguresPanel::TcColumn), QStringLiteral("110.0 s")); // time of peak
         QCOMPARE(cell(panel, 3, FiguresPanel::TcColumn), QStringLiteral("21.0 s"));
         QCOMPARE(cell(panel, 3, FiguresPanel::MarkColumn), QStringLiteral("Fail"));
-        QCOMPARE(cell(panel, 4, FiguresPanel::TcColumn), QStringLiteral("2.00 \u00B0C/s"));
-        QCOMPARE(cell(panel, 4, FiguresPanel::LimitsColumn), QStringLiteral("<= 3.00 \u00B0C/s"));
-        QCOMPARE(cell(panel, 5, FiguresPanel::TcColumn), QStringLiteral("4.00 \u00B0C/s"));
-        QCOMPARE(panel->verdictLabel()->text(), QStringLiteral("Verdict: Fail"));
+        QCOMPARE(cell(panel, 3, FiguresPanel::MarginColumn), QStringLiteral("-39.0 s"));
+        QCOMPARE(cell(panel, 7, FiguresPanel::TcColumn), QStringLiteral("2.00 \u00B0C/s"));
+        QCOMPARE(cell(panel, 7, FiguresPanel::LimitsColumn), QStringLiteral("<= 3.00 \u00B0C/s"));
+        QCOMPARE(cell(panel, 8, FiguresPanel::TcColumn), QStringLiteral("4.00 \u00B0C/s"));
+        QVERIFY(panel->verdictLabel()->text().startsWith(QStringLiteral("Verdict: Fail")));
+        QVERIFY(panel->verdictLabel()->text().contains(QStringLiteral("Process window index: ")));
         QVERIFY(panel->findChild<QLabel*>(QStringLiteral("labFigureBasis"))->text().contains(QStringLiteral("217.0")));
 
         // A record opened from a file becomes the active window: its figures are shown.
@@ -109,7 +113,11 @@ private slots:
         // And the recording's again once its window is active.
         frm.mdiArea()->setActiveSubWindow(target->subWindow());
         QTRY_COMPARE(cell(panel, 0, FiguresPanel::TcColumn), QStringLiteral("245.0 \u00B0C"));
-        // Delete empties them.
+        // Delete empties them (once the operator agrees to lose the unsaved samples).
+        QTimer::singleShot(0, [] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                box->button(QMessageBox::Yes)->click();
+        });
         frm.recordWindows()->deleteRecording();
         QTRY_COMPARE(cell(panel, 0, FiguresPanel::TcColumn), QString());
 
@@ -120,7 +128,7 @@ private slots:
         QTRY_COMPARE(cell(panel, 0, FiguresPanel::TcColumn), QStringLiteral("245.0 \u2103"));
         QCOMPARE(tabs->tabText(tabs->indexOf(panel)), QStringLiteral("工艺数据"));
         QCOMPARE(cell(panel, 0, FiguresPanel::FigureColumn), QStringLiteral("峰值温度"));
-        QCOMPARE(panel->verdictLabel()->text(), QStringLiteral("结论: 不合格"));
+        QVERIFY(panel->verdictLabel()->text().startsWith(QStringLiteral("结论: 不合格")));
     }
 
     void windowDialogFromThePageChangesTheLimits()

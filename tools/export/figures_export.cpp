@@ -9,6 +9,7 @@
 #include "export_text.h"
 #include "records/figure_texts.h"
 #include "records/record_file.h"
+#include "records/stale_samples.h"
 #include "shell/ini_file.h"
 #include "shell/program_location.h"
 
@@ -63,7 +64,11 @@ QStringList figureHeadings()
                 h << QLatin1String(curve) + QStringLiteral("_peakTime");
         }
     }
-    h << FigureTexts::key(ProcessFigure::Difference) << QStringLiteral("verdict");
+    h << FigureTexts::key(ProcessFigure::Difference) << QStringLiteral("verdict")
+      << QStringLiteral("processWindowIndex");
+    // The signed margin of every judged figure to its nearer limit (empty without a limit).
+    for (ProcessFigure fig : kProcessFigures)
+        h << FigureTexts::key(fig) + QStringLiteral("_margin");
     return h;
 }
 
@@ -81,8 +86,11 @@ QStringList figureFields(const Recording& record, const ProcessWindow& window)
                 row << FigureTexts::number(c ? std::optional<double>(c->peakTime) : std::nullopt, 1);
         }
     }
+    const ProcessJudgement j = ProcessJudgement::of(f, window);
     row << FigureTexts::number(f.difference, figureDecimals(ProcessFigure::Difference))
-        << FigureTexts::verdictKey(ProcessJudgement::of(f, window).verdict);
+        << FigureTexts::verdictKey(j.verdict) << FigureTexts::number(j.index, 1);
+    for (ProcessFigure fig : kProcessFigures)
+        row << FigureTexts::number(j.check(fig).margin, figureDecimals(fig));
     return row;
 }
 
@@ -117,17 +125,21 @@ QString figuresJson(const Recording& record, const ProcessWindow& window)
         const int d = figureDecimals(fig);
         checks << QStringLiteral("      ") + jsonString(FigureTexts::key(fig)) + QStringLiteral(": {\"min\": ")
                       + jsonFigure(c.limit.min, d) + QStringLiteral(", \"max\": ") + jsonFigure(c.limit.max, d)
-                      + QStringLiteral(", \"mark\": ") + jsonString(FigureTexts::markKey(c.mark)) + QLatin1Char('}');
+                      + QStringLiteral(", \"mark\": ") + jsonString(FigureTexts::markKey(c.mark))
+                      + QStringLiteral(", \"margin\": ") + jsonFigure(c.margin, d) + QStringLiteral(", \"index\": ")
+                      + jsonFigure(c.indexPercent, 1) + QLatin1Char('}');
     }
     lines << QStringLiteral("\"limits\": {\n") + checks.join(QStringLiteral(",\n")) + QStringLiteral("\n    }");
     const QString verdict = FigureTexts::verdictKey(j.verdict);
     lines << QStringLiteral("\"verdict\": ") + (verdict.isEmpty() ? QStringLiteral("null") : jsonString(verdict));
+    lines << QStringLiteral("\"processWindowIndex\": ") + jsonFigure(j.index, 1);
     return QStringLiteral("{\n    ") + lines.join(QStringLiteral(",\n    ")) + QStringLiteral("\n  }");
 }
 
 // tamsel-export figures FILE.sld... --csv [--window CommConfig.ini]: one row per record
-// with the file, its date and names, every figure and the verdict against the process
-// window. A folder given instead of a file stands for the *.sld files in it. A file that
+// with the file, its date and names, every figure, the verdict and the process window
+// index against the process window, and each figure's signed margin. Stale marks kept
+// beside a record file are applied. A folder given instead of a file stands for the *.sld files in it. A file that
 // cannot be read is reported on stderr and left out; the others are still written, and the
 // exit status is then 1.
 static int exportFigures(const ExportArgs& args)
@@ -165,6 +177,9 @@ static int exportFigures(const ExportArgs& args)
             ++failed;
             continue;
         }
+        if (StaleSamples::apply(file, record.samples) == StaleSamples::Loaded::Mismatch)
+            err << "tamsel-export: " << StaleSamples::sidecarPath(file)
+                << ": does not belong to the record's samples; every sample is taken as it stands\n";
         const RecordHeader& h = record.header;
         const QDateTime date = OleDate::toDateTime(h.recordDate);
         QStringList row{file, date.isValid() ? date.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : QString(),

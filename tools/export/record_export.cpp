@@ -8,6 +8,7 @@
 #include "export_text.h"
 #include "report_export.h"
 #include "figures_export.h"
+#include "records/stale_samples.h"
 #include "records/process_figures.h"
 #include "records/record_file.h"
 
@@ -164,6 +165,9 @@ static int exportRecord(const ExportArgs& args)
         err << "tamsel-export: " << file << ": cut short; " << got.samplesRead << " of " << count(got.samplesPromised)
             << " samples and " << got.dotsRead << " of " << count(got.dotsPromised) << " dots could be read\n";
     }
+    // The link's stale marks beside the file, for the figures (a salvaged record's samples
+    // differ from those the marks were kept for, so they are not applied to it).
+    StaleSamples::apply(file, record.samples);
     if (format == QLatin1String("--pdf")) {
         QString error;
         if (!writePdfReport(record, pdf, &error)) {
