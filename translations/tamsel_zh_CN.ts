@@ -76,6 +76,54 @@ The station stays locked and the profile table protected while it cannot be read
   <context>
     <name>FiguresPanel</name>
     <message>
+      <source>Fail so far</source>
+      <translation>目前不合格</translation>
+    </message>
+    <message>
+      <source>in progress</source>
+      <translation>进行中</translation>
+    </message>
+    <message>
+      <source>Index</source>
+      <translation>指数</translation>
+    </message>
+    <message>
+      <source>Margin</source>
+      <translation>余量</translation>
+    </message>
+    <message>
+      <source>Process window index: %1</source>
+      <translation>工艺窗口指数: %1</translation>
+    </message>
+    <message>
+      <source>Ramp-down, peak to liquidus (average)</source>
+      <translation>降温速率, 峰值至液相线(平均)</translation>
+    </message>
+    <message>
+      <source>Ramp-up, liquidus to peak (average)</source>
+      <translation>升温速率, 液相线至峰值(平均)</translation>
+    </message>
+    <message>
+      <source>Recording: Fail so far</source>
+      <translation>记录中: 目前不合格</translation>
+    </message>
+    <message>
+      <source>Recording: in progress</source>
+      <translation>记录中: 进行中</translation>
+    </message>
+    <message>
+      <source>The marks judge Tc, the joint&apos;s temperature; Tb is shown for the board.</source>
+      <translation>判定依据焊点温度 Tc; Tb 为板底温度，仅供参考。</translation>
+    </message>
+    <message>
+      <source>The verdict comes when the recording ends.</source>
+      <translation>记录结束后给出结论。</translation>
+    </message>
+    <message>
+      <source>Time within 5 °C of peak</source>
+      <translation>峰值5 °C以内时间</translation>
+    </message>
+    <message>
       <source>Process figures</source>
       <translation>工艺数据</translation>
     </message>
@@ -84,24 +132,24 @@ The station stays locked and the profile table protected while it cannot be read
       <translation>峰值温度</translation>
     </message>
     <message>
-      <source>Time to peak</source>
-      <translation>升温至峰值时间</translation>
+      <source>Time 25 °C to peak</source>
+      <translation>25 °C至峰值时间</translation>
     </message>
     <message>
       <source>Time above liquidus</source>
       <translation>液相线以上时间</translation>
     </message>
     <message>
-      <source>Largest heating rate</source>
-      <translation>最大升温速率</translation>
+      <source>Steepest heating slope</source>
+      <translation>最陡升温斜率</translation>
     </message>
     <message>
-      <source>Largest cooling rate</source>
-      <translation>最大降温速率</translation>
+      <source>Steepest cooling slope</source>
+      <translation>最陡降温斜率</translation>
     </message>
     <message>
-      <source>Time in soak band</source>
-      <translation>保温区时间</translation>
+      <source>Soak time (band low to high)</source>
+      <translation>保温时间(保温区下限至上限)</translation>
     </message>
     <message>
       <source>Largest Tc-Tb difference</source>
@@ -140,12 +188,14 @@ The station stays locked and the profile table protected while it cannot be read
       <translation>保温区 %1 - %2</translation>
     </message>
     <message>
-      <source>Rates over %1 s</source>
-      <translation>速率按 %1 s 计算</translation>
+      <source>Steepest slopes over %1 s</source>
+      <translation>最陡斜率按 %1 s 拟合</translation>
     </message>
-    <message>
-      <source>Repeated samples left out: %1</source>
-      <translation>忽略的重复采样: %1</translation>
+    <message numerus="yes">
+      <source>%n sample(s) left out: no new reading had come from the station, so they only repeated the one before.</source>
+      <translation>
+        <numerusform>忽略了 %n 个采样: 当时返修台没有发来新的读数，它们只是重复前一个采样。</numerusform>
+      </translation>
     </message>
     <message>
       <source>Time of peak</source>
@@ -936,6 +986,38 @@ As password alphanumeric characters of any length are allowed.If you want to can
   </context>
   <context>
     <name>TfrmProcessWindow</name>
+    <message>
+      <source>(choose to fill every field)</source>
+      <translation>(选择后填入所有栏位)</translation>
+    </message>
+    <message>
+      <source>Lead-free, package classified at 245 °C (thick and large)</source>
+      <translation>无铅, 器件分级温度 245 °C (厚且大)</translation>
+    </message>
+    <message>
+      <source>Lead-free, package classified at 250 °C</source>
+      <translation>无铅, 器件分级温度 250 °C</translation>
+    </message>
+    <message>
+      <source>Lead-free, package classified at 260 °C (thin or small)</source>
+      <translation>无铅, 器件分级温度 260 °C (薄或小)</translation>
+    </message>
+    <message>
+      <source>Preset:</source>
+      <translation>预设:</translation>
+    </message>
+    <message>
+      <source>Steepest slopes over</source>
+      <translation>最陡斜率拟合时间</translation>
+    </message>
+    <message>
+      <source>Steepest slopes over:</source>
+      <translation>最陡斜率拟合时间:</translation>
+    </message>
+    <message>
+      <source>Tin-lead (Sn63Pb37)</source>
+      <translation>有铅 (Sn63Pb37)</translation>
+    </message>
     <message>
       <source>"%1" is not a number: %2</source>
       <translation>“%1”不是数字: %2</translation>
