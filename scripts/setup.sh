@@ -8,6 +8,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
   libqt6svg6 qt6-qpa-plugins qt6-translations-l10n
   libsimpleini-dev libicu-dev
+  libqt6sql6-sqlite libqt6sql6-psql postgresql
   libbenchmark-dev libqcustomplot-dev
   fonts-liberation fonts-noto-cjk
   xvfb imagemagick

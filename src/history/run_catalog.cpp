@@ -1,0 +1,482 @@
+#include "history/run_catalog.h"
+
+#include <algorithm>
+#include <atomic>
+
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+#include "history/history_settings.h"
+#include "records/figure_texts.h"
+
+namespace {
+
+const QString kDateFormat = QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz");
+
+// Every column of a run but the key, in the order add() binds them and runs() reads them.
+QStringList runColumns()
+{
+    QStringList c{QStringLiteral("station"),         QStringLiteral("content_hash"),   QStringLiteral("file_path"),
+                  QStringLiteral("recorded_at"),     QStringLiteral("operator_name"),  QStringLiteral("board"),
+                  QStringLiteral("component"),       QStringLiteral("serial"),         QStringLiteral("component_ref"),
+                  QStringLiteral("outcome"),         QStringLiteral("desoldering"),    QStringLiteral("celsius"),
+                  QStringLiteral("sample_interval"), QStringLiteral("sample_count"),   QStringLiteral("profile"),
+                  QStringLiteral("headline"),        QStringLiteral("process_window"), QStringLiteral("window_index"),
+                  QStringLiteral("verdict"),         QStringLiteral("catalogued_at")};
+    for (ProcessFigure f : kProcessFigures)
+        c << RunCatalog::figureColumn(f);
+    return c;
+}
+
+// A null QString binds as SQL NULL; an empty text is stored as ''.
+QString notNull(const QString& s)
+{
+    return s.isNull() ? QString(QLatin1String("")) : s;
+}
+
+QVariant nullableDouble(std::optional<double> v)
+{
+    return v ? QVariant(*v) : QVariant(QMetaType::fromType<double>());
+}
+
+std::optional<double> optionalOf(const QVariant& v)
+{
+    return v.isNull() ? std::nullopt : std::optional<double>(v.toDouble());
+}
+
+QString jsonText(const QJsonObject& o)
+{
+    return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
+}
+
+QJsonObject jsonObject(const QString& text)
+{
+    return QJsonDocument::fromJson(text.toUtf8()).object();
+}
+
+// The schema, one step per version. A step only adds: tables, columns, indexes.
+QStringList migrationStep(int version, bool server)
+{
+    const QString key = server ? QStringLiteral("id BIGSERIAL PRIMARY KEY") : QStringLiteral("id INTEGER PRIMARY KEY");
+    switch (version) {
+    case 1: {
+        QString runs =
+            QStringLiteral("CREATE TABLE runs (") + key
+            + QStringLiteral(", station TEXT NOT NULL, content_hash TEXT NOT NULL, file_path TEXT NOT NULL,"
+                             " recorded_at TEXT NOT NULL, operator_name TEXT NOT NULL, board TEXT NOT NULL,"
+                             " component TEXT NOT NULL, serial TEXT NOT NULL, component_ref TEXT NOT NULL,"
+                             " outcome TEXT NOT NULL, desoldering INTEGER NOT NULL, celsius INTEGER NOT NULL,"
+                             " sample_interval DOUBLE PRECISION NOT NULL, sample_count INTEGER NOT NULL,"
+                             " profile TEXT NOT NULL, headline TEXT NOT NULL, process_window TEXT NOT NULL,"
+                             " window_index DOUBLE PRECISION, verdict TEXT NOT NULL,"
+                             " catalogued_at TEXT NOT NULL");
+        for (ProcessFigure f : kProcessFigures)
+            runs += QStringLiteral(", ") + RunCatalog::figureColumn(f) + QStringLiteral(" DOUBLE PRECISION");
+        runs += QStringLiteral(", UNIQUE (station, content_hash))");
+        return {runs, QStringLiteral("CREATE TABLE queue (") + key
+                          + QStringLiteral(", station TEXT NOT NULL, content_hash TEXT NOT NULL, entry TEXT NOT NULL,"
+                                           " UNIQUE (station, content_hash))")};
+    }
+    case 2:
+        // The history window filters by date, board and serial.
+        return {QStringLiteral("CREATE INDEX runs_by_date ON runs (recorded_at)"),
+                QStringLiteral("CREATE INDEX runs_by_board ON runs (board, recorded_at)"),
+                QStringLiteral("CREATE INDEX runs_by_serial ON runs (serial, component_ref)")};
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+RunCatalog::RunCatalog()
+{
+    static std::atomic<int> serial{0};
+    m_connection = QStringLiteral("tamsel-history-%1").arg(++serial);
+}
+
+RunCatalog::~RunCatalog()
+{
+    close();
+}
+
+QString RunCatalog::figureColumn(ProcessFigure figure)
+{
+    return QStringLiteral("f_") + FigureTexts::key(figure);
+}
+
+bool RunCatalog::fail(const QString& what, const QString& driverText)
+{
+    m_error = driverText.isEmpty() ? what : what + QStringLiteral(": ") + driverText;
+    return false;
+}
+
+bool RunCatalog::isOpen() const
+{
+    return QSqlDatabase::contains(m_connection) && QSqlDatabase::database(m_connection, false).isOpen();
+}
+
+void RunCatalog::close()
+{
+    if (!QSqlDatabase::contains(m_connection))
+        return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(m_connection);
+}
+
+bool RunCatalog::openFile(const QString& path, int upTo)
+{
+    close();
+    m_server = false;
+    if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE")))
+        return fail(QStringLiteral("Qt's SQLite driver is not installed (libqt6sql6-sqlite)"), QString());
+    if (QFileInfo(path).isSymLink())
+        return fail(QStringLiteral("%1 is a link; the run history is never opened through one").arg(path), QString());
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
+    db.setDatabaseName(path);
+    // Several programs may write one file (two sessions, tamsel-export): wait for a lock
+    // instead of failing at once.
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=30000"));
+    if (!db.open())
+        return fail(QStringLiteral("Cannot open the run history %1").arg(path), db.lastError().text());
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("PRAGMA journal_mode=WAL")))
+        return fail(QStringLiteral("Cannot use the run history %1").arg(path), q.lastError().text());
+    q = QSqlQuery();
+    db = QSqlDatabase(); // close() on failure removes the connection: hold no handle to it
+    return open(upTo);
+}
+
+bool RunCatalog::openServer(const HistorySettings& settings, int connectTimeout, int upTo)
+{
+    close();
+    m_server = true;
+    if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")))
+        return fail(QStringLiteral("Qt's PostgreSQL driver is not installed (libqt6sql6-psql)"), QString());
+    QString password;
+    QString reason;
+    if (!settings.password(&password, &reason))
+        return fail(reason, QString());
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_connection);
+    db.setHostName(settings.host);
+    db.setPort(settings.port);
+    db.setDatabaseName(settings.database);
+    db.setUserName(settings.user);
+    if (!password.isEmpty())
+        db.setPassword(password);
+    db.setConnectOptions(
+        QStringLiteral("connect_timeout=%1;application_name=tamsel;options=-cclient_min_messages=warning")
+            .arg(qMax(1, connectTimeout)));
+    if (!db.open())
+        return fail(QStringLiteral("Cannot reach the run history server %1:%2").arg(settings.host).arg(settings.port),
+                    db.lastError().text());
+    db = QSqlDatabase();
+    return open(upTo);
+}
+
+bool RunCatalog::open(int upTo)
+{
+    if (!migrate(upTo)) {
+        const QString error = m_error;
+        close();
+        m_error = error;
+        return false;
+    }
+    return true;
+}
+
+bool RunCatalog::migrate(int upTo)
+{
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    QSqlQuery q(db);
+    // One program at a time brings the schema up to date; the others wait and then find it
+    // done.
+    if (m_server) {
+        if (!db.transaction())
+            return fail(QStringLiteral("Cannot update the run history's tables"), db.lastError().text());
+        if (!q.exec(QStringLiteral("SELECT pg_advisory_xact_lock(72260028)"))) {
+            db.rollback();
+            return fail(QStringLiteral("Cannot update the run history's tables"), q.lastError().text());
+        }
+    } else if (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+        return fail(QStringLiteral("Cannot update the run history's tables"), q.lastError().text());
+    }
+    auto rollback = [&](const QString& driverText) {
+        if (m_server)
+            db.rollback();
+        else
+            QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+        return fail(QStringLiteral("Cannot update the run history's tables"), driverText);
+    };
+    if (!q.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)")))
+        return rollback(q.lastError().text());
+    if (!q.exec(QStringLiteral("SELECT MAX(version) FROM schema_version")))
+        return rollback(q.lastError().text());
+    const int current = q.next() ? q.value(0).toInt() : 0;
+    if (current > SchemaVersion) {
+        rollback(QString());
+        return fail(QStringLiteral("The run history was written by a newer Tamsel (schema %1, this program knows %2); "
+                                   "it is left as it is")
+                        .arg(current)
+                        .arg(SchemaVersion),
+                    QString());
+    }
+    for (int v = current + 1; v <= upTo; ++v) {
+        for (const QString& statement : migrationStep(v, m_server))
+            if (!q.exec(statement))
+                return rollback(q.lastError().text());
+    }
+    if (upTo > current) {
+        if (!q.exec(QStringLiteral("DELETE FROM schema_version")))
+            return rollback(q.lastError().text());
+        q.prepare(QStringLiteral("INSERT INTO schema_version (version) VALUES (?)"));
+        q.addBindValue(upTo);
+        if (!q.exec())
+            return rollback(q.lastError().text());
+    }
+    const bool committed = m_server ? db.commit() : QSqlQuery(db).exec(QStringLiteral("COMMIT"));
+    if (!committed)
+        return rollback(db.lastError().text());
+    return true;
+}
+
+int RunCatalog::schemaVersion() const
+{
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    if (!q.exec(QStringLiteral("SELECT MAX(version) FROM schema_version")) || !q.next())
+        return 0;
+    return q.value(0).toInt();
+}
+
+RunCatalog::Added RunCatalog::add(RunEntry& e)
+{
+    const QStringList columns = runColumns();
+    QStringList marks;
+    for (int i = 0; i < columns.size(); ++i)
+        marks << QStringLiteral("?");
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    q.prepare(QStringLiteral("INSERT INTO runs (") + columns.join(QLatin1Char(',')) + QStringLiteral(") VALUES (")
+              + marks.join(QLatin1Char(','))
+              + QStringLiteral(") ON CONFLICT (station, content_hash) DO NOTHING RETURNING id"));
+    q.addBindValue(notNull(e.station));
+    q.addBindValue(notNull(e.contentHash));
+    q.addBindValue(notNull(e.filePath));
+    q.addBindValue(e.recordedAt.isValid() ? e.recordedAt.toString(kDateFormat) : QString(QLatin1String("")));
+    q.addBindValue(notNull(e.operatorName));
+    q.addBindValue(notNull(e.board));
+    q.addBindValue(notNull(e.component));
+    q.addBindValue(notNull(e.serial));
+    q.addBindValue(notNull(e.reference));
+    q.addBindValue(notNull(e.outcome));
+    q.addBindValue(e.desoldering ? 1 : 0);
+    q.addBindValue(e.celsius ? 1 : 0);
+    q.addBindValue(e.sampleInterval);
+    q.addBindValue(e.sampleCount);
+    q.addBindValue(jsonText(e.profile));
+    q.addBindValue(notNull(e.profile.value(QStringLiteral("headline")).toString()));
+    q.addBindValue(jsonText(e.window));
+    q.addBindValue(nullableDouble(e.windowIndex));
+    q.addBindValue(notNull(e.verdict));
+    q.addBindValue(QDateTime::currentDateTime().toString(kDateFormat));
+    for (ProcessFigure f : kProcessFigures)
+        q.addBindValue(nullableDouble(e.figure(f)));
+    if (!q.exec()) {
+        fail(QStringLiteral("Cannot store the run of %1").arg(e.filePath), q.lastError().text());
+        return Added::Failed;
+    }
+    if (!q.next())
+        return Added::AlreadyThere;
+    e.id = q.value(0).toLongLong();
+    return Added::Added;
+}
+
+QString RunCatalog::whereClause(const RunFilter& f, QStringList* binds) const
+{
+    QStringList terms;
+    auto equal = [&](const char* column, const QString& value) {
+        if (value.isEmpty())
+            return;
+        terms << QLatin1String(column) + QStringLiteral(" = ?");
+        *binds << value;
+    };
+    if (f.from.isValid()) {
+        terms << QStringLiteral("recorded_at >= ?");
+        *binds << f.from.startOfDay().toString(kDateFormat);
+    }
+    if (f.to.isValid()) {
+        terms << QStringLiteral("recorded_at < ?");
+        *binds << f.to.addDays(1).startOfDay().toString(kDateFormat);
+    }
+    equal("board", f.board);
+    equal("serial", f.serial);
+    equal("component_ref", f.reference);
+    equal("component", f.component);
+    equal("operator_name", f.operatorName);
+    equal("station", f.station);
+    equal("verdict", f.verdict);
+    equal("headline", f.profile);
+    return terms.isEmpty() ? QString() : QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" AND "));
+}
+
+QList<RunEntry> RunCatalog::runs(const RunFilter& filter) const
+{
+    QStringList binds;
+    const QStringList columns = runColumns();
+    QString sql = QStringLiteral("SELECT id,") + columns.join(QLatin1Char(',')) + QStringLiteral(" FROM runs")
+                  + whereClause(filter, &binds) + QStringLiteral(" ORDER BY recorded_at DESC, id DESC");
+    if (filter.limit >= 0)
+        sql += QStringLiteral(" LIMIT %1").arg(filter.limit);
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    q.setForwardOnly(true);
+    q.prepare(sql);
+    for (const QString& b : binds)
+        q.addBindValue(b);
+    QList<RunEntry> list;
+    if (!q.exec()) {
+        m_error = QStringLiteral("Cannot read the run history: ") + q.lastError().text();
+        return list;
+    }
+    while (q.next()) {
+        RunEntry e;
+        int i = 0;
+        e.id = q.value(i++).toLongLong();
+        e.station = q.value(i++).toString();
+        e.contentHash = q.value(i++).toString();
+        e.filePath = q.value(i++).toString();
+        e.recordedAt = QDateTime::fromString(q.value(i++).toString(), kDateFormat);
+        e.operatorName = q.value(i++).toString();
+        e.board = q.value(i++).toString();
+        e.component = q.value(i++).toString();
+        e.serial = q.value(i++).toString();
+        e.reference = q.value(i++).toString();
+        e.outcome = q.value(i++).toString();
+        e.desoldering = q.value(i++).toInt() != 0;
+        e.celsius = q.value(i++).toInt() != 0;
+        e.sampleInterval = q.value(i++).toDouble();
+        e.sampleCount = q.value(i++).toInt();
+        e.profile = jsonObject(q.value(i++).toString());
+        ++i; // headline: also in the profile
+        e.window = jsonObject(q.value(i++).toString());
+        e.windowIndex = optionalOf(q.value(i++));
+        e.verdict = q.value(i++).toString();
+        ++i; // catalogued_at
+        for (ProcessFigure f : kProcessFigures)
+            e.figures[size_t(f)] = optionalOf(q.value(i++));
+        list << e;
+    }
+    return list;
+}
+
+int RunCatalog::count(const RunFilter& filter) const
+{
+    QStringList binds;
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    q.prepare(QStringLiteral("SELECT COUNT(*) FROM runs") + whereClause(filter, &binds));
+    for (const QString& b : binds)
+        q.addBindValue(b);
+    if (!q.exec() || !q.next()) {
+        m_error = QStringLiteral("Cannot read the run history: ") + q.lastError().text();
+        return -1;
+    }
+    return q.value(0).toInt();
+}
+
+int RunCatalog::heatCycles(const QString& serial, const QString& reference) const
+{
+    if (serial.trimmed().isEmpty())
+        return 0;
+    RunFilter f;
+    f.serial = serial.trimmed();
+    f.reference = reference.trimmed();
+    return count(f);
+}
+
+QList<RunCatalog::Point> RunCatalog::figureSeries(ProcessFigure figure, const RunFilter& filter) const
+{
+    QStringList binds;
+    const QString column = figureColumn(figure);
+    QString where = whereClause(filter, &binds);
+    where += (where.isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) + column
+             + QStringLiteral(" IS NOT NULL");
+    // The newest `limit` runs, shown oldest first.
+    QString sql = QStringLiteral("SELECT id, recorded_at, serial, celsius, ") + column + QStringLiteral(" FROM runs")
+                  + where + QStringLiteral(" ORDER BY recorded_at DESC, id DESC");
+    if (filter.limit >= 0)
+        sql += QStringLiteral(" LIMIT %1").arg(filter.limit);
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    q.setForwardOnly(true);
+    q.prepare(sql);
+    for (const QString& b : binds)
+        q.addBindValue(b);
+    QList<Point> points;
+    if (!q.exec()) {
+        m_error = QStringLiteral("Cannot read the run history: ") + q.lastError().text();
+        return points;
+    }
+    RunEntry converter;
+    while (q.next()) {
+        Point p;
+        p.id = q.value(0).toLongLong();
+        p.recordedAt = QDateTime::fromString(q.value(1).toString(), kDateFormat);
+        p.serial = q.value(2).toString();
+        converter.celsius = q.value(3).toInt() != 0;
+        converter.figures[size_t(figure)] = q.value(4).toDouble();
+        p.value = *converter.figureCelsius(figure);
+        points << p;
+    }
+    std::reverse(points.begin(), points.end());
+    return points;
+}
+
+bool RunCatalog::enqueue(const RunEntry& entry)
+{
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    q.prepare(QStringLiteral("INSERT INTO queue (station, content_hash, entry) VALUES (?, ?, ?)"
+                             " ON CONFLICT (station, content_hash) DO NOTHING"));
+    q.addBindValue(notNull(entry.station));
+    q.addBindValue(notNull(entry.contentHash));
+    q.addBindValue(jsonText(entry.toJson()));
+    if (!q.exec())
+        return fail(QStringLiteral("Cannot queue the run of %1").arg(entry.filePath), q.lastError().text());
+    return true;
+}
+
+int RunCatalog::queued() const
+{
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM queue")) || !q.next())
+        return -1;
+    return q.value(0).toInt();
+}
+
+QList<QPair<qint64, RunEntry>> RunCatalog::queuedRuns(int limit) const
+{
+    QList<QPair<qint64, RunEntry>> list;
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT id, entry FROM queue ORDER BY id LIMIT %1").arg(limit)))
+        return list;
+    while (q.next()) {
+        RunEntry e = RunEntry::fromJson(jsonObject(q.value(1).toString()));
+        e.id = 0;
+        list << qMakePair(q.value(0).toLongLong(), e);
+    }
+    return list;
+}
+
+bool RunCatalog::dequeue(qint64 queueId)
+{
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    q.prepare(QStringLiteral("DELETE FROM queue WHERE id = ?"));
+    q.addBindValue(queueId);
+    if (!q.exec())
+        return fail(QStringLiteral("Cannot update the run history's queue"), q.lastError().text());
+    return true;
+}
