@@ -1144,6 +1144,38 @@ As password alphanumeric characters of any length are allowed.If you want to can
       <translation>选项</translation>
     </message>
     <message>
+      <source>Station</source>
+      <translation>返修台</translation>
+    </message>
+    <message>
+      <source>Runs and alarms</source>
+      <translation>运行与报警</translation>
+    </message>
+    <message>
+      <source>Record every run (Begin with no recording window makes one)</source>
+      <translation>记录每次运行（无记录窗口时“开始”会新建一个）</translation>
+    </message>
+    <message>
+      <source>Save every run when it ends, under an automatic name</source>
+      <translation>每次运行结束时以自动文件名保存</translation>
+    </message>
+    <message>
+      <source>Alarm at the end of a process</source>
+      <translation>工艺结束时报警</translation>
+    </message>
+    <message>
+      <source>Alarm when the link is lost during a run</source>
+      <translation>运行中通讯中断时报警</translation>
+    </message>
+    <message>
+      <source>Alarm when a judged figure leaves its window during a run</source>
+      <translation>运行中判定的工艺参数超出窗口时报警</translation>
+    </message>
+    <message>
+      <source>Alarms sound as well</source>
+      <translation>报警时同时发出声音</translation>
+    </message>
+    <message>
       <source>Select Sensor</source>
       <translation>传感器选择</translation>
     </message>

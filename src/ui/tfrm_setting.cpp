@@ -9,9 +9,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "shell/option_settings.h"
+#include "shell/run_options.h"
 #include "shell/settings.h"
 #include "ui/dialog_buttons.h"
 #include "ui/translated_message_box.h"
@@ -63,6 +65,19 @@ TfrmSetting::TfrmSetting(const QString& settingsFile, QWidget* parent)
     Button1 = buttons.ok;
     Button2 = buttons.cancel;
 
+    recordEveryRun = new QCheckBox(this);
+    named(recordEveryRun, "recordEveryRun");
+    saveEveryRun = new QCheckBox(this);
+    named(saveEveryRun, "saveEveryRun");
+    alarmAtEnd = new QCheckBox(this);
+    named(alarmAtEnd, "alarmAtEnd");
+    alarmLinkLost = new QCheckBox(this);
+    named(alarmLinkLost, "alarmLinkLost");
+    alarmFigureOutside = new QCheckBox(this);
+    named(alarmFigureOutside, "alarmFigureOutside");
+    alarmSound = new QCheckBox(this);
+    named(alarmSound, "alarmSound");
+
     connect(Button3, &QPushButton::clicked, this, &TfrmSetting::chooseSavePath);
     connect(Button4, &QPushButton::clicked, this, &TfrmSetting::importRequested);
     connect(Button5, &QPushButton::clicked, this, &TfrmSetting::exportRequested);
@@ -88,16 +103,47 @@ TfrmSetting::TfrmSetting(const QString& settingsFile, QWidget* parent)
     tools->addWidget(Button5);
     tools->addWidget(Button6);
     tools->addStretch(1);
+    auto* station = new QWidget;
+    auto* stationCol = new QVBoxLayout(station);
+    stationCol->addLayout(grid);
+    stationCol->addSpacing(8);
+    stationCol->addLayout(tools);
+    stationCol->addStretch(1);
+
+    auto* runs = new QWidget;
+    auto* runsCol = new QVBoxLayout(runs);
+    for (QCheckBox* box : {recordEveryRun, saveEveryRun}) {
+        box->setParent(runs);
+        runsCol->addWidget(box);
+    }
+    runsCol->addSpacing(8);
+    for (QCheckBox* box : {alarmAtEnd, alarmLinkLost, alarmFigureOutside, alarmSound}) {
+        box->setParent(runs);
+        runsCol->addWidget(box);
+    }
+    runsCol->addStretch(1);
+
+    pages = new QTabWidget(this);
+    named(pages, "pages");
+    pages->addTab(station, QString());
+    pages->addTab(runs, QString());
+
     auto* col = new QVBoxLayout(this);
-    col->addLayout(grid);
-    col->addSpacing(8);
-    col->addLayout(tools);
+    col->addWidget(pages);
     col->addSpacing(8);
     col->addLayout(buttons.row);
 
     const Settings settings(m_settingsFile);
     CheckBox1->setChecked(settings.changePcbMode());
     Edit1->setText(settings.savePath());
+    const RunOptions run = RunOptions::read(settings.file());
+    m_runOptionsRead = run;
+    recordEveryRun->setChecked(run.recordEveryRun);
+    saveEveryRun->setChecked(run.saveEveryRun);
+    alarmAtEnd->setChecked(run.alarmAtEnd);
+    alarmLinkLost->setChecked(run.alarmLinkLost);
+    alarmFigureOutside->setChecked(run.alarmFigureOutside);
+    alarmSound->setChecked(run.sound);
 
     m_chooser = [](QWidget* p, const QString& start) {
         // Not read-only: the chooser may create a new folder.
@@ -147,6 +193,18 @@ bool TfrmSetting::changePcbModeChosen() const
     return CheckBox1->isChecked();
 }
 
+RunOptions TfrmSetting::runOptionsChosen() const
+{
+    RunOptions run;
+    run.recordEveryRun = recordEveryRun->isChecked();
+    run.saveEveryRun = saveEveryRun->isChecked();
+    run.alarmAtEnd = alarmAtEnd->isChecked();
+    run.alarmLinkLost = alarmLinkLost->isChecked();
+    run.alarmFigureOutside = alarmFigureOutside->isChecked();
+    run.sound = alarmSound->isChecked();
+    return run;
+}
+
 void TfrmSetting::chooseSavePath()
 {
     const QString dir = m_chooser ? m_chooser(this, Edit1->text()) : QString();
@@ -157,7 +215,8 @@ void TfrmSetting::chooseSavePath()
 void TfrmSetting::accept()
 {
     Settings settings(m_settingsFile);
-    if (!OptionSettings::write(settings, changePcbModeChosen(), intervalText(), savePathText())) {
+    if (!OptionSettings::write(settings, changePcbModeChosen(), intervalText(), savePathText())
+        || (runOptionsChosen() != m_runOptionsRead && !runOptionsChosen().write(settings.file()))) {
         TranslatedMessageBox::error(this, settings.errorString());
         return;
     }
@@ -177,6 +236,14 @@ void TfrmSetting::retranslate()
     Button4->setText(tr("Import parameters"));
     Button5->setText(tr("Export operation record"));
     Button6->setText(tr("Process window..."));
+    pages->setTabText(0, tr("Station"));
+    pages->setTabText(1, tr("Runs and alarms"));
+    recordEveryRun->setText(tr("Record every run (Begin with no recording window makes one)"));
+    saveEveryRun->setText(tr("Save every run when it ends, under an automatic name"));
+    alarmAtEnd->setText(tr("Alarm at the end of a process"));
+    alarmLinkLost->setText(tr("Alarm when the link is lost during a run"));
+    alarmFigureOutside->setText(tr("Alarm when a judged figure leaves its window during a run"));
+    alarmSound->setText(tr("Alarms sound as well"));
     Button1->setText(tr("Ok"));
     Button2->setText(tr("Cancel"));
 }

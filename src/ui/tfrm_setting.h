@@ -4,17 +4,22 @@
 
 #include <QDialog>
 
+#include "shell/run_options.h"
+
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTabWidget;
 
-// The options dialog: sensor, flow, sampling interval, the save path for the extra copy of
-// the profile table and the login-on-profile-change check box, plus the parameter import
-// and the operation record export. It reads ChangePCBMode and savePath when it is created;
-// the main window fills the rest (fill); OK writes ChangePCBMode, intrals and savePath
-// before the dialog closes. The options command applies the result afterwards.
+// The options dialog: on its first page sensor, flow, sampling interval, the save path for
+// the extra copy of the profile table and the login-on-profile-change check box, plus the
+// parameter import and the operation record export; on its second page the run options
+// (record and save every run, the alarms). It reads ChangePCBMode, savePath and the run
+// options when it is created; the main window fills the rest (fill); OK writes
+// ChangePCBMode, intrals, savePath and the run options (when changed) before the dialog closes. The
+// options command applies the result afterwards.
 class TfrmSetting : public QDialog
 {
     Q_OBJECT
@@ -36,6 +41,14 @@ public:
     QPushButton* Button5; // "Export operation record"
     QPushButton* Button6; // "Process window..." (the limits of the process figures)
     QPushButton* Button1; // OK
+    QTabWidget* pages;    // "Station" and "Runs and alarms"
+    // The run options page.
+    QCheckBox* recordEveryRun;
+    QCheckBox* saveEveryRun;
+    QCheckBox* alarmAtEnd;
+    QCheckBox* alarmLinkLost;
+    QCheckBox* alarmFigureOutside;
+    QCheckBox* alarmSound;
     QPushButton* Button2; // Cancel
 
     // What the main window knows when it opens the dialog.
@@ -55,6 +68,7 @@ public:
     QString intervalText() const; // empty when none is selected
     QString savePathText() const;
     bool changePcbModeChosen() const;
+    RunOptions runOptionsChosen() const;
 
     // The directory chooser behind "..."; returns the chosen directory, empty on cancel.
     // The system's chooser unless replaced (tests).
@@ -78,5 +92,7 @@ private:
     void chooseSavePath();
 
     QString m_settingsFile;
+    // The run options as the file held them: unchanged options are not written again.
+    RunOptions m_runOptionsRead;
     DirectoryChooser m_chooser;
 };

@@ -23,6 +23,7 @@
 #include "support/station_link_test_access.h"
 #include "profiles/profile_file.h"
 #include "shell/ini_file.h"
+#include "shell/run_options.h"
 #include "support/fake_clock.h"
 #include "support/fake_port.h"
 #include "support/file_bytes.h"
@@ -353,6 +354,40 @@ private slots:
         d.setDirectoryChooser([](QWidget*, const QString&) { return QString(); });
         d.Button3->click();
         QCOMPARE(d.Edit1->text(), QDir::toNativeSeparators(QStringLiteral("/srv/new")) + QDir::separator());
+    }
+
+    // The run options page: what the file holds shows, OK writes the section, the next
+    // dialog shows it again, and the other options stay as they were.
+    void runOptionsPageRoundTripsThroughTheSettingsFile()
+    {
+        {
+            IniFile ini(settingsFile());
+            QVERIFY(ini.writeBool(QStringLiteral("RunOptions"), QStringLiteral("AlarmSound"), false));
+        }
+        RunOptions chosen;
+        {
+            TfrmSetting d(settingsFile());
+            QCOMPARE(d.pages->count(), 2);
+            QVERIFY(d.recordEveryRun->isChecked() && d.saveEveryRun->isChecked() && d.alarmAtEnd->isChecked());
+            QVERIFY(d.alarmLinkLost->isChecked() && d.alarmFigureOutside->isChecked());
+            QVERIFY(!d.alarmSound->isChecked());
+            d.saveEveryRun->setChecked(false);
+            d.alarmFigureOutside->setChecked(false);
+            d.alarmSound->setChecked(true);
+            d.ComboBox3->setCurrentIndex(1);
+            chosen = d.runOptionsChosen();
+            d.accept();
+            QCOMPARE(d.result(), int(QDialog::Accepted));
+        }
+        const QByteArray bytes = readAll(settingsFile());
+        QVERIFY2(bytes.contains("[RunOptions]\nAlarmSound=1\nRecordEveryRun=1\nSaveEveryRun=0\nAlarmAtEnd=1\n"
+                                "AlarmLinkLost=1\nAlarmFigureOutside=0\n"),
+                 bytes.constData());
+        const IniFile ini(settingsFile());
+        QCOMPARE(RunOptions::read(ini), chosen);
+        QCOMPARE(ini.readString(QStringLiteral("Option"), QStringLiteral("intrals")), QStringLiteral("1"));
+        TfrmSetting again(settingsFile());
+        QCOMPARE(again.runOptionsChosen(), chosen);
     }
 
     void importThroughTheButtonEndsTheProgramWithoutSavingTheTable()
