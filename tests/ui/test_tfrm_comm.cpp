@@ -758,8 +758,9 @@ private slots:
 
     void startUpRemovesLeftoversOfInterruptedSaves()
     {
-        const QString leftover = m_dir->filePath(QStringLiteral("data/model.irl.ZJWdUn"));
-        const QString foreign = m_dir->filePath(QStringLiteral("data/notes.txt.ZJWdUn"));
+        const QString leftover = m_dir->filePath(QStringLiteral("data/.model.irl.tamsel-save-ZJWdUn"));
+        // Named as a temporary once was, but an operator's file: it stays.
+        const QString foreign = m_dir->filePath(QStringLiteral("data/model.irl.ZJWdUn"));
         for (const QString& path : {leftover, foreign}) {
             QFile f(path);
             QVERIFY(f.open(QIODevice::WriteOnly));
