@@ -128,6 +128,19 @@ void loadRecord(benchmark::State& state)
 }
 BENCHMARK(loadRecord)->UseRealTime()->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
+// Decoding a full record from bytes already read: the samples sized once and written in place.
+void decodeRecord(benchmark::State& state)
+{
+    const QByteArray bytes = RecordFile::encode(DesolderingProcess::make(65535, 0.5f));
+    for (auto _ : state) {
+        Recording back;
+        if (!RecordFile::decode(bytes, back))
+            state.SkipWithError("decode failed");
+        benchmark::DoNotOptimize(back.samples.constData());
+    }
+}
+BENCHMARK(decodeRecord)->UseRealTime()->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv)

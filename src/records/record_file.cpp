@@ -1,6 +1,7 @@
 #include "records/record_file.h"
 
 #include <cstring>
+#include <iterator>
 
 #include "records/le_bytes.h"
 #include "shell/read_file.h"
@@ -99,6 +100,41 @@ QByteArray encode(const Recording& record, QString* error)
     return bytes;
 }
 
+namespace {
+
+// The samples of a file as a range of decoded values, so a list can be made from them in one
+// pass: allocated once, each sample constructed in its place.
+class SampleReader
+{
+public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = RecordSample;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const RecordSample*;
+    using reference = RecordSample;
+
+    explicit SampleReader(const uint8_t* at) : m_at(at) {}
+    RecordSample operator*() const { return RecordSample::read(m_at); }
+    SampleReader& operator++()
+    {
+        m_at += RecordSample::FileSize;
+        return *this;
+    }
+    SampleReader operator++(int)
+    {
+        SampleReader before = *this;
+        ++*this;
+        return before;
+    }
+    bool operator==(const SampleReader& o) const { return m_at == o.m_at; }
+    bool operator!=(const SampleReader& o) const { return m_at != o.m_at; }
+
+private:
+    const uint8_t* m_at;
+};
+
+} // namespace
+
 bool decode(const QByteArray& bytes, Recording& record, HeaderVariant* variantOut)
 {
     const HeaderVariant variant = variantOf(bytes);
@@ -113,12 +149,12 @@ bool decode(const QByteArray& bytes, Recording& record, HeaderVariant* variantOu
     at += 2;
     if (size < at + qsizetype(n) * RecordSample::FileSize + 2)
         return false;
-    // Sized once and decoded in place: a full record is 65535 samples, and reading many
-    // files (the figures of a whole folder) spent a fifth of its time appending them.
-    QList<RecordSample> samples(n);
-    RecordSample* out = samples.data();
-    for (int i = 0; i < n; ++i, at += RecordSample::FileSize)
-        out[i] = RecordSample::read(base + at);
+    // Allocated once and each sample decoded straight into its place: a full record is 65535
+    // samples, and reading many files (the figures of a whole folder) spent a fifth of its
+    // time appending them one by one.
+    QList<RecordSample> samples(SampleReader(base + at),
+                                SampleReader(base + at + qsizetype(n) * RecordSample::FileSize));
+    at += qsizetype(n) * RecordSample::FileSize;
     const int m = LeBytes::readU16(base + at);
     at += 2;
     if (size < at + qsizetype(m) * AnalysisDot::FileSize)
