@@ -76,3 +76,6 @@ ExportCommand profilesCommand(); // profile_export.cpp
 ExportCommand oplogCommand();    // oplog_export.cpp
 ExportCommand figuresCommand();  // figures_export.cpp
 ExportCommand recoverCommand();  // journal_recover.cpp
+ExportCommand catalogCommand();  // history_export.cpp
+ExportCommand historyCommand();  // history_export.cpp
+ExportCommand spcCommand();      // history_export.cpp

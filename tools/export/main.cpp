@@ -23,8 +23,8 @@ int main(int argc, char** argv)
     else
         app = std::make_unique<QCoreApplication>(argc, argv);
     QStringList args = app->arguments().mid(1);
-    const QList<ExportCommand> commands{recordCommand(), profilesCommand(), oplogCommand(), figuresCommand(),
-                                        recoverCommand()};
+    const QList<ExportCommand> commands{recordCommand(),  profilesCommand(), oplogCommand(),   figuresCommand(),
+                                        recoverCommand(), catalogCommand(),  historyCommand(), spcCommand()};
     if (args.isEmpty() || args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h")) {
         QTextStream(args.isEmpty() ? stderr : stdout) << exportUsage(commands);
         return args.isEmpty() ? ExportUsageError : ExportOk;

@@ -1,0 +1,127 @@
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "records/known_runs.h"
+#include "records/record_file.h"
+
+// tamsel-export catalog, history and spc on a program folder with no [History] section:
+// the run history is its data/history.db.
+class TestHistoryExport : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_program;
+
+    struct Result
+    {
+        int status = -1;
+        QByteArray out;
+        QByteArray err;
+    };
+
+    Result run(const QStringList& args)
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("TAMSEL_PROGRAM_DIR"), m_program.path());
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(TAMSEL_BIN_DIR "/tamsel-export"), args);
+        if (!p.waitForFinished(60000))
+            return {};
+        return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
+    }
+
+    // A run on board PB-200 whose peak is `peak` (°C).
+    void writeRecord(const QString& name, double peak, const QString& board = QStringLiteral("PB-200"))
+    {
+        Recording r;
+        r.header.sampleInterval = 1;
+        r.samples = KnownRuns::build(200, 1, [peak](int i) { return KnownRuns::trapezoid(i) - 225 + peak; });
+        OperatorInputs in;
+        in.boardName = board;
+        in.operatorName = QStringLiteral("Li Wei");
+        QString error;
+        QVERIFY2(SaveRecord(r, m_program.filePath(QStringLiteral("file/") + name), in, 45000.5, &error),
+                 qPrintable(error));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(QDir(m_program.path()).mkpath(QStringLiteral("data")));
+        QVERIFY(QDir(m_program.path()).mkpath(QStringLiteral("file")));
+        writeRecord(QStringLiteral("a.sld"), 240);
+        writeRecord(QStringLiteral("b.sld"), 244);
+        writeRecord(QStringLiteral("c.sld"), 245);
+        writeRecord(QStringLiteral("d.sld"), 230, QStringLiteral("PB-300"));
+        QFile damaged(m_program.filePath(QStringLiteral("file/damaged.sld")));
+        QVERIFY(damaged.open(QIODevice::WriteOnly));
+        damaged.write("not a record");
+    }
+
+    void catalogTwiceAddsOnce()
+    {
+        const QString folder = m_program.filePath(QStringLiteral("file"));
+        const Result first = run({QStringLiteral("catalog"), folder});
+        QCOMPARE(first.status, 1); // the damaged file
+        QCOMPARE(first.out, QByteArray("4 added, 0 already in the run history, 1 unreadable\n"));
+        QVERIFY(first.err.contains("damaged.sld"));
+        const Result second = run({QStringLiteral("catalog"), folder});
+        QCOMPARE(second.out, QByteArray("0 added, 4 already in the run history, 1 unreadable\n"));
+    }
+
+    void historyListsTheFilteredRuns()
+    {
+        const Result json = run(
+            {QStringLiteral("history"), QStringLiteral("--board"), QStringLiteral("PB-200"), QStringLiteral("--json")});
+        QCOMPARE(json.status, 0);
+        const QJsonArray runs = QJsonDocument::fromJson(json.out).array();
+        QCOMPARE(runs.size(), 3);
+        const QJsonObject run0 = runs.at(0).toObject();
+        QCOMPARE(run0.value(QStringLiteral("operator")).toString(), QStringLiteral("Li Wei"));
+        QVERIFY(run0.value(QStringLiteral("figures")).toObject().value(QStringLiteral("peak")).isDouble());
+        const Result csv = run({QStringLiteral("history"), QStringLiteral("--csv")});
+        QCOMPARE(csv.status, 0);
+        const QList<QByteArray> lines = csv.out.trimmed().split('\n');
+        QCOMPARE(lines.size(), 5);
+        QVERIFY(lines.first().startsWith("id,station,date,operator,board"));
+    }
+
+    void spcOfOneBoardsPeak()
+    {
+        const Result r = run({QStringLiteral("spc"), QStringLiteral("--figure"), QStringLiteral("peak"),
+                              QStringLiteral("--board"), QStringLiteral("PB-200"), QStringLiteral("--json")});
+        QCOMPARE(r.status, 0);
+        const QJsonObject o = QJsonDocument::fromJson(r.out).object();
+        QCOMPARE(o.value(QStringLiteral("count")).toInt(), 3);
+        QCOMPARE(o.value(QStringLiteral("mean")).toDouble(), (240 + 244 + 245) / 3.0);
+        QCOMPARE(o.value(QStringLiteral("upperSpecLimit")).toDouble(), 250.0); // the default window
+        QVERIFY(o.value(QStringLiteral("cpk")).isDouble());
+    }
+
+    void usageErrors_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("date") << QStringList{QStringLiteral("history"), QStringLiteral("--from"),
+                                             QStringLiteral("1.3.2024"), QStringLiteral("--csv")};
+        QTest::newRow("limit") << QStringList{QStringLiteral("history"), QStringLiteral("--limit"), QStringLiteral("0"),
+                                              QStringLiteral("--json")};
+        QTest::newRow("no format") << QStringList{QStringLiteral("history")};
+        QTest::newRow("no figure") << QStringList{QStringLiteral("spc"), QStringLiteral("--json")};
+        QTest::newRow("unknown figure") << QStringList{QStringLiteral("spc"), QStringLiteral("--figure"),
+                                                       QStringLiteral("height"), QStringLiteral("--json")};
+        QTest::newRow("no folder") << QStringList{QStringLiteral("catalog")};
+    }
+    void usageErrors()
+    {
+        QFETCH(QStringList, args);
+        QCOMPARE(run(args).status, 2);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestHistoryExport)
+#include "test_history_export.moc"
