@@ -1138,6 +1138,28 @@ As password alphanumeric characters of any length are allowed.If you want to can
     </message>
   </context>
   <context>
+    <name>RunAlarms</name>
+    <message>
+      <source>The process has ended.</source>
+      <translation>工艺已结束。</translation>
+    </message>
+    <message>
+      <source>The link to the station was lost during the run.</source>
+      <translation>运行中与返修台的通讯中断。</translation>
+    </message>
+    <message>
+      <source>%1 has left its process window.</source>
+      <translation>%1 已超出其工艺窗口。</translation>
+    </message>
+  </context>
+  <context>
+    <name>AlarmBar</name>
+    <message>
+      <source>Acknowledge</source>
+      <translation>确认</translation>
+    </message>
+  </context>
+  <context>
     <name>TfrmSetting</name>
     <message>
       <source>option</source>
