@@ -5,6 +5,7 @@
 
 #include "shell/ini_file.h"
 #include "shell/program_paths.h"
+#include "shell/read_file.h"
 
 namespace {
 // Asking the server for heat cycles blocks Begin for at most this long, and after a failure
@@ -77,6 +78,28 @@ bool RunHistory::save(RunEntry entry, QString* error)
     emit waitingChanged(waiting());
     sendNow();
     return true;
+}
+
+bool RunHistory::saveRecord(const Recording& record, const QString& path, const ProcessWindow& window,
+                            const RunTrace& trace, QString* error)
+{
+    QByteArray bytes;
+    QString reason;
+    // The record file as it is on disk, so the hash is that of the file a later catalogue
+    // run finds.
+    if (ReadFile::readWhole(path, 64 * 1024 * 1024, &bytes, &reason) != ReadFile::Status::Read) {
+        *error = QStringLiteral("Cannot read %1 back for the run history: %2").arg(path, reason);
+        return false;
+    }
+    return save(RunEntry::of(record, path, bytes, window, trace), error);
+}
+
+QString RunHistory::waitingText(int waiting)
+{
+    if (waiting <= 0)
+        return QString();
+    return waiting == 1 ? QStringLiteral("history: 1 run waiting")
+                        : QStringLiteral("history: %1 runs waiting").arg(waiting);
 }
 
 int RunHistory::waiting() const

@@ -10,6 +10,7 @@
 #include "history/run_catalog.h"
 
 class ProgramPaths;
+class Recording;
 class QueueSender;
 
 // The run history as the program uses it. The local SQLite file (data/history.db) is always
@@ -37,6 +38,14 @@ public:
     // Stores the run (its station set from the settings). False with the reason when the
     // local file cannot take it; the record file itself is saved either way.
     bool save(RunEntry entry, QString* error);
+    // The run of a record just saved under `path` (automatic saves too): its bytes are read
+    // back for the hash, its figures taken against `window`, the bench's trace added. The
+    // one call the save path makes.
+    bool saveRecord(const Recording& record, const QString& path, const ProcessWindow& window, const RunTrace& trace,
+                    QString* error);
+    // The status bar's text: "history: 3 runs waiting"; empty with none.
+    static QString waitingText(int waiting);
+
     // Runs waiting for the server; 0 without one.
     int waiting() const;
 

@@ -3,6 +3,8 @@
 #include <QTest>
 
 #include "history/run_history.h"
+#include "records/known_runs.h"
+#include "records/record_file.h"
 #include "history_fixture.h"
 
 // The program's side of the history: saving never waits for the server, the queue, and the
@@ -48,6 +50,39 @@ private slots:
         const RunHistory::Cycles cycles = h.heatCycles(QStringLiteral("SN-1234"), QStringLiteral("U7"));
         QCOMPARE(cycles.count, 2);
         QVERIFY(!cycles.stationOnly);
+    }
+
+    // The save path's one call: the file read back, its figures and the bench's trace.
+    void savedRecordBecomesARun()
+    {
+        Recording r;
+        r.header.sampleInterval = 1;
+        r.samples = KnownRuns::build(200, 1, KnownRuns::trapezoid);
+        OperatorInputs in;
+        in.boardName = QStringLiteral("PB-200");
+        const QString path = m_dir.filePath(QStringLiteral("run.sld"));
+        QString error;
+        QVERIFY2(SaveRecord(r, path, in, 45000.5, &error), qPrintable(error));
+        HistorySettings s;
+        s.station = QStringLiteral("Bench 2");
+        RunHistory h(localFile(), s);
+        const RunTrace trace{QStringLiteral("SN-77"), QStringLiteral("U7"), QStringLiteral("reflowed")};
+        QVERIFY2(h.saveRecord(r, path, ProcessWindow(), trace, &error), qPrintable(error));
+        QVERIFY(!h.saveRecord(r, m_dir.filePath(QStringLiteral("gone.sld")), ProcessWindow(), trace, &error));
+        RunCatalog c;
+        QVERIFY(h.openCatalogue(c, &error));
+        const QList<RunEntry> runs = c.runs({});
+        QCOMPARE(runs.size(), 1);
+        const RunEntry& e = runs.first();
+        QCOMPARE(e.board, QStringLiteral("PB-200"));
+        QCOMPARE(e.serial, QStringLiteral("SN-77"));
+        QCOMPARE(e.outcome, QStringLiteral("reflowed"));
+        QCOMPARE(e.figure(ProcessFigure::Peak), std::optional<double>(225));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(e.contentHash, RunEntry::hashOf(f.readAll()));
+        QCOMPARE(RunHistory::waitingText(0), QString());
+        QCOMPARE(RunHistory::waitingText(3), QStringLiteral("history: 3 runs waiting"));
     }
 
     void unwritableLocalFileIsReported()
