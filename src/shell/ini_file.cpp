@@ -283,10 +283,11 @@ QByteArray nameBytes(const QString& name)
 
 IniFile::IniFile(const QString& path) : m_path(path), m_parsed(std::make_unique<Parsed>())
 {
-    QString reason;
-    if (ReadFile::readWhole(m_path, MaxFileSize, &m_bytes, &reason) == ReadFile::Status::Failed)
-        m_readError =
-            QCoreApplication::translate("IniFile", "Cannot read %1: %2").arg(QDir::toNativeSeparators(m_path), reason);
+    if (ReadFile::readWhole(m_path, MaxFileSize, &m_bytes, &m_readReason) == ReadFile::Status::Failed)
+        m_readError = QCoreApplication::translate("IniFile", "Cannot read %1: %2")
+                          .arg(QDir::toNativeSeparators(m_path), m_readReason);
+    else
+        m_readReason.clear();
     parse();
 }
 

@@ -62,6 +62,8 @@ public:
     // Why the file could not be read ("Cannot read <file>: <reason>"); empty when it was read
     // or is missing.
     QString readError() const { return m_readError; }
+    // The platform's or the reader's reason alone, without the file name; empty when read.
+    QString readReason() const { return m_readReason; }
 
 private:
     struct Parsed;
@@ -75,4 +77,5 @@ private:
     QString m_error;
     QString m_errorReason;
     QString m_readError;
+    QString m_readReason;
 };

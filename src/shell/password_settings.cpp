@@ -15,7 +15,12 @@ PasswordSettings::PasswordSettings() : PasswordSettings(ProgramPaths::passwordFi
 PasswordSettings::PasswordSettings(const QString& iniPath)
     : m_file(iniPath)
     , m_unreadableReason(Platform::unreadableReason(iniPath))
-{}
+{
+    // A file the reader refused (too large, a link, a FIFO) holds passwords we cannot see:
+    // taking it for a file without passwords would unlock the station.
+    if (m_unreadableReason.isEmpty())
+        m_unreadableReason = m_file.readReason();
+}
 
 QString PasswordSettings::unreadableMessage() const
 {

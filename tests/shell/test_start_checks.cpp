@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include "shell/ini_file.h"
 #include "shell/password_settings.h"
 #include "shell/platform.h"
 #include "shell/program_paths.h"
@@ -91,6 +92,9 @@ private slots:
         QTest::newRow("system folder missing") << "no folder" << true;
         QTest::newRow("a folder in its place") << "folder" << false;
         QTest::newRow("system folder is a file") << "under a file" << false;
+        // Refused by the reader: passwords it cannot see are not "no passwords".
+        QTest::newRow("larger than any settings file") << "oversize" << false;
+        QTest::newRow("a link") << "link" << false;
     }
     void passwordFileReadability()
     {
@@ -106,6 +110,12 @@ private slots:
             path = dir.filePath("system/IRpaswd.ini");
         if (layout == "folder")
             QVERIFY(QDir().mkpath(path));
+        if (layout == "oversize")
+            QVERIFY(makeFile(path, QByteArray(IniFile::MaxFileSize + 1, '\n')));
+        if (layout == "link") {
+            QVERIFY(makeFile(dir.filePath("elsewhere.ini"), "[IRPaswd]\nLogin=Pw\n"));
+            QVERIFY(QFile::link(dir.filePath("elsewhere.ini"), path));
+        }
         if (layout == "under a file") {
             QVERIFY(makeFile(dir.filePath("system")));
             path = dir.filePath("system/IRpaswd.ini");
