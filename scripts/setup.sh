@@ -11,7 +11,7 @@ PACKAGES=(
   libqt6sql6-sqlite libqt6sql6-psql postgresql
   libbenchmark-dev libqcustomplot-dev
   fonts-liberation fonts-noto-cjk
-  xvfb imagemagick
+  xvfb imagemagick xdotool optipng
   clang-format clang-tidy
   dpkg-dev file lintian desktop-file-utils appstream
   poppler-utils python3
