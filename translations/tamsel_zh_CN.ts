@@ -291,6 +291,38 @@ The station stays locked and the profile table protected while it cannot be read
   <context>
     <name>OperatorInputPanel</name>
     <message>
+      <source>board serial</source>
+      <translation>板序列号</translation>
+    </message>
+    <message>
+      <source>component reference</source>
+      <translation>元件位号</translation>
+    </message>
+    <message>
+      <source>outcome</source>
+      <translation>结果</translation>
+    </message>
+    <message>
+      <source>removed</source>
+      <translation>已拆除</translation>
+    </message>
+    <message>
+      <source>replaced</source>
+      <translation>已更换</translation>
+    </message>
+    <message>
+      <source>reflowed</source>
+      <translation>已重熔</translation>
+    </message>
+    <message>
+      <source>scrapped</source>
+      <translation>已报废</translation>
+    </message>
+    <message>
+      <source>aborted</source>
+      <translation>已中止</translation>
+    </message>
+    <message>
       <source>Date of record:</source>
       <translation>记录日期</translation>
     </message>
@@ -1150,6 +1182,39 @@ As password alphanumeric characters of any length are allowed.If you want to can
     <message>
       <source>%1 has left its process window.</source>
       <translation>%1 已超出其工艺窗口。</translation>
+    </message>
+  </context>
+  <context>
+    <name>RunProgress</name>
+    <message>
+      <source>Heating to T1</source>
+      <translation>升温至T1</translation>
+    </message>
+    <message>
+      <source>Soak</source>
+      <translation>保温</translation>
+    </message>
+    <message>
+      <source>Heating to T3</source>
+      <translation>升温至T3</translation>
+    </message>
+    <message>
+      <source>Hold at T3</source>
+      <translation>T3恒温</translation>
+    </message>
+    <message>
+      <source>Cooling</source>
+      <translation>冷却</translation>
+    </message>
+    <message>
+      <source>Stage %1</source>
+      <translation>阶段 %1</translation>
+    </message>
+    <message>
+      <source>%1
+%2 elapsed, %3 left</source>
+      <translation>%1
+已用 %2，剩余 %3</translation>
     </message>
   </context>
   <context>
