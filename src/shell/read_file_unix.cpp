@@ -66,8 +66,10 @@ Status readWhole(const QString& path, qint64 limit, QByteArray* bytes, QString* 
     // Past the limit, only a refusal needs the one byte more.
     const qint64 wanted = beyond == Beyond::Refuse ? limit + 1 : limit;
 
-    // The file may grow while it is read: never beyond the limit.
-    QByteArray data(static_cast<qsizetype>(std::min<qint64>(st.st_size, wanted)), Qt::Uninitialized);
+    // The file may grow while it is read: never beyond the limit. One byte past its size lets
+    // the read that finds the end land in the buffer, so a file that keeps its size is read
+    // without growing it.
+    QByteArray data(static_cast<qsizetype>(std::min<qint64>(st.st_size + 1, wanted)), Qt::Uninitialized);
     qint64 got = 0;
     for (;;) {
         if (got == data.size()) {
