@@ -87,7 +87,25 @@ OperatorInputPanel::OperatorInputPanel(QWidget* parent) : QWidget(parent)
     grid->addWidget(ComboBox3, 4, 3);
     grid->addWidget(m_shutterYLabel, 5, 2);
     grid->addWidget(ComboBox4, 5, 3);
-    grid->setRowStretch(6, 1);
+    m_serialLabel = new QLabel(this);
+    m_referenceLabel = new QLabel(this);
+    m_outcomeLabel = new QLabel(this);
+    editSerial = edit("editSerial", this);
+    editReference = edit("editReference", this);
+    comboOutcome = combo("comboOutcome", this);
+    grid->addWidget(m_serialLabel, 5, 0);
+    grid->addWidget(editSerial, 5, 1);
+    grid->addWidget(m_referenceLabel, 6, 0);
+    grid->addWidget(editReference, 6, 1);
+    grid->addWidget(m_outcomeLabel, 7, 0);
+    grid->addWidget(comboOutcome, 7, 1);
+    grid->setRowStretch(8, 1);
+    // A scanner types the serial and presses Enter: the serial stays, the reference is next.
+    connect(editSerial, &QLineEdit::returnPressed, this, [this] {
+        editSerial->setText(editSerial->text().trimmed());
+        editReference->setFocus(Qt::OtherFocusReason);
+        editReference->selectAll();
+    });
 
     parameterGroup = new QGroupBox(this);
     parameterGroup->setObjectName(QStringLiteral("GroupBox1"));
@@ -195,7 +213,33 @@ void OperatorInputPanel::retranslateUi()
     m_shutterYLabel->setText(tr("ShutterY"));
     parameterGroup->setTitle(tr("Actual IR Parameter"));
     setItems(ComboBox1, {tr("Soldering"), tr("Desoldering")});
+    m_serialLabel->setText(tr("board serial"));
+    m_referenceLabel->setText(tr("component reference"));
+    m_outcomeLabel->setText(tr("outcome"));
+    setItems(comboOutcome, {QString(), tr("removed"), tr("replaced"), tr("reflowed"), tr("scrapped"), tr("aborted")});
     setItems(ComboBox2, {tr("left down"), tr("left up"), tr("right down"), tr("right up")});
+}
+
+QString OperatorInputPanel::serial() const
+{
+    return editSerial->text().trimmed();
+}
+
+QString OperatorInputPanel::reference() const
+{
+    return editReference->text().trimmed();
+}
+
+QStringList OperatorInputPanel::outcomeKeys()
+{
+    return {QStringLiteral("removed"), QStringLiteral("replaced"), QStringLiteral("reflowed"),
+            QStringLiteral("scrapped"), QStringLiteral("aborted")};
+}
+
+QString OperatorInputPanel::outcomeKey() const
+{
+    const int i = comboOutcome->currentIndex() - 1;
+    return i >= 0 && i < outcomeKeys().size() ? outcomeKeys().at(i) : QString();
 }
 
 void OperatorInputPanel::changeEvent(QEvent* e)

@@ -29,7 +29,18 @@ public:
     // DrawMiniProfile into DBufPaintBox3, then presented.
     void drawMiniProfile(const RecordHeader& header, const QString& unitText);
 
+    // The bench's traceability fields, kept in the run history only (never in the record):
+    // the board's serial (a barcode scanner types it and presses Enter), the component's
+    // reference ("U7") and the run's outcome as its key ("removed", ..., empty for none).
+    QString serial() const;
+    QString reference() const;
+    QString outcomeKey() const;
+    static QStringList outcomeKeys(); // in the order of the list, after the empty entry
+
     ProfilePaintBox* miniProfileBox() const { return m_box; }
+    QLineEdit* editSerial = nullptr;
+    QLineEdit* editReference = nullptr;
+    QComboBox* comboOutcome = nullptr;
     QLineEdit* Edit1 = nullptr;     // component
     QLineEdit* Edit2 = nullptr;     // board
     QLineEdit* Edit3 = nullptr;     // operator
@@ -61,6 +72,9 @@ private:
     QLabel* m_shutterXLabel = nullptr;
     QLabel* m_shutterYLabel = nullptr;
     QLabel* m_headlineLabel = nullptr;
+    QLabel* m_serialLabel = nullptr;
+    QLabel* m_referenceLabel = nullptr;
+    QLabel* m_outcomeLabel = nullptr;
     // Flow, sensor, T1, T2, T3, TL, S1, S2, S3, T0, TB.
     QList<QLabel*> m_parameterLabels;
     ProfilePaintBox* m_box = nullptr;
