@@ -22,6 +22,7 @@ namespace {
 constexpr int kEntryHead = 3; // kind, u16 payload length
 constexpr int kEntryTail = 4; // u32 CRC-32
 constexpr int kSamplePayload = 4 + RecordSample::FileSize;
+constexpr int kStalePayload = 4;
 // Far beyond the largest journal a recording makes (65535 samples); nothing more is read.
 constexpr qint64 kMaxJournalSize = 64 * 1024 * 1024;
 
@@ -61,6 +62,20 @@ QByteArray samplePayload(qsizetype index, const RecordSample& sample)
     LeBytes::writeU32(d, static_cast<uint32_t>(index));
     sample.write(d + 4);
     return p;
+}
+
+// A sample entry, followed by its stale mark when the link marked it (no new status frame
+// since the sample before). Readers that do not know the mark skip it and take the sample as
+// real, as a record file without marks is taken.
+QByteArray sampleEntries(qsizetype index, const RecordSample& sample)
+{
+    QByteArray bytes = RecordJournal::entry(RecordJournal::SampleEntry, samplePayload(index, sample));
+    if (sample.stale) {
+        QByteArray mark(kStalePayload, '\0');
+        LeBytes::writeU32(reinterpret_cast<uint8_t*>(mark.data()), static_cast<uint32_t>(index));
+        bytes += RecordJournal::entry(RecordJournal::StaleEntry, mark);
+    }
+    return bytes;
 }
 
 QByteArray dotsPayload(const QList<AnalysisDot>& dots)
@@ -195,7 +210,7 @@ bool RecordJournal::start(const QString& folder, const Recording& record, QStrin
     if (!m_dots.isEmpty())
         bytes += entry(DotsEntry, dotsPayload(m_dots));
     for (; m_samples < record.samples.size(); ++m_samples)
-        bytes += entry(SampleEntry, samplePayload(m_samples, record.samples[m_samples]));
+        bytes += sampleEntries(m_samples, record.samples[m_samples]);
     return write(bytes, error);
 }
 
@@ -247,7 +262,7 @@ bool RecordJournal::update(const Recording& record, QString* error)
         bytes += entry(DotsEntry, dotsPayload(m_dots));
     }
     for (; m_samples < record.samples.size(); ++m_samples)
-        bytes += entry(SampleEntry, samplePayload(m_samples, record.samples[m_samples]));
+        bytes += sampleEntries(m_samples, record.samples[m_samples]);
     return bytes.isEmpty() || write(bytes, error);
 }
 
@@ -335,6 +350,11 @@ bool RecordJournal::decode(const QByteArray& bytes, Contents& contents)
             fits = length == kSamplePayload && LeBytes::readU32(p) == uint32_t(r.samples.size());
             if (fits)
                 r.samples.append(RecordSample::read(p + 4));
+        } else if (kind == StaleEntry) {
+            // Marks a sample already read; the program writes it right after that sample.
+            fits = length == kStalePayload && LeBytes::readU32(p) < uint32_t(r.samples.size());
+            if (fits)
+                r.samples[qsizetype(LeBytes::readU32(p))].stale = true;
         } else if (kind == DotsEntry) {
             const qsizetype n = length >= 2 ? LeBytes::readU16(p) : -1;
             fits = n >= 0 && length == 2 + n * AnalysisDot::FileSize;
@@ -364,8 +384,7 @@ bool RecordJournal::readFile(const QString& path, Contents& contents, QString* e
 {
     // A regular file only: a FIFO named as a journal would hang the window or the tool.
     QByteArray bytes;
-    if (ReadFile::readWhole(path, kMaxJournalSize, &bytes, error, ReadFile::Beyond::Ignore)
-        != ReadFile::Status::Read)
+    if (ReadFile::readWhole(path, kMaxJournalSize, &bytes, error, ReadFile::Beyond::Ignore) != ReadFile::Status::Read)
         return false;
     if (!decode(bytes, contents)) {
         if (error)

@@ -77,7 +77,7 @@ public:
     static QStringList pending(const QString& folder);
 
     // The encoded entries, for tests and tools.
-    enum Kind : uint8_t { HeaderEntry = 'H', SampleEntry = 'S', DotsEntry = 'D' };
+    enum Kind : uint8_t { HeaderEntry = 'H', SampleEntry = 'S', DotsEntry = 'D', StaleEntry = 'R' };
     static QByteArray fileMagic();
     static QByteArray entry(Kind kind, const QByteArray& payload);
 

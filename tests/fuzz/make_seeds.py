@@ -48,6 +48,9 @@ j = magic + entry(b'H', header()) + b''.join(entry(b'S', struct.pack('<I', i) + 
 j += entry(b'D', struct.pack('<H', 1) + struct.pack('<3f', 1, 30, 20))
 put('record_journal', 'three-samples', j)
 put('record_journal', 'torn', j[:-5])
+# Stale marks (R) after their samples, and one of a sample not read yet.
+js = magic + entry(b'H', header()) + b''.join(entry(b'S', struct.pack('<I', i) + sample(i, 30)) + (entry(b'R', struct.pack('<I', i)) if i % 2 else b'') for i in range(4))
+put('record_journal', 'stale-marks', js + entry(b'R', struct.pack('<I', 9)) + entry(b'S', struct.pack('<I', 4) + sample(4, 31)))
 put('record_journal', 'absurd-header', magic + entry(b'H', header((1, 1, 1e12), (1e12,) * 7)) + entry(b'S', struct.pack('<I', 0) + sample(0, 30)))
 
 def irl_record(board, comp, typ, vals, sensor, unit, orient, sx, sy, k):

@@ -10,6 +10,7 @@
 #include "desoldering_process.h"
 #include "records/record_file.h"
 #include "records/record_journal.h"
+#include "records/stale_samples.h"
 
 class TestRecordExport : public QObject
 {
@@ -230,6 +231,7 @@ void TestRecordExport::journalRecoveredIntoARecordFile()
 {
     Recording r = DesolderingProcess::make(40, 0.5f);
     r.dots = {{3, 30, 20}};
+    r.samples[7].stale = r.samples[8].stale = r.samples[39].stale = true;
     const QString folder = m_dir.filePath("journal");
     QString journalPath;
     {
@@ -245,10 +247,33 @@ void TestRecordExport::journalRecoveredIntoARecordFile()
     QCOMPARE(back.samples, r.samples);
     QCOMPARE(back.dots, r.dots);
     QVERIFY(back.header == r.header);
+    // The link's stale marks go beside the record, as the program saves them.
+    QVERIFY2(err.contains("3 stale samples marked in"), err.constData());
+    QCOMPARE(StaleSamples::apply(out, back.samples), StaleSamples::Loaded::Applied);
+    for (int i = 0; i < back.samples.size(); ++i)
+        QCOMPARE(back.samples[i].stale, r.samples[i].stale);
     // Never over an existing file, and a file that is no journal fails.
     QCOMPARE(run({"recover", journalPath, out}, &stdOut, &err), 1);
     QCOMPARE(run({"recover", m_file, m_dir.filePath("x.sld")}, &stdOut, &err), 1);
     QVERIFY(!QFile::exists(m_dir.filePath("x.sld")));
+
+    // Without marks no sidecar is left: not even one from an earlier file of that name, which
+    // would belong to other samples.
+    for (RecordSample& s : r.samples)
+        s.stale = false;
+    {
+        RecordJournal j;
+        QVERIFY(j.start(folder, r));
+        journalPath = j.path();
+    }
+    const QString plain = m_dir.filePath("plain.sld");
+    QFile leftover(StaleSamples::sidecarPath(plain));
+    QVERIFY(leftover.open(QIODevice::WriteOnly));
+    leftover.write("TamselStaleSamples 1\nsamples 2 0000000000000000\n0\n");
+    leftover.close();
+    QCOMPARE(run({"recover", journalPath, plain}, &stdOut, &err), 0);
+    QVERIFY(!err.contains("stale"));
+    QVERIFY(!QFile::exists(StaleSamples::sidecarPath(plain)));
 }
 
 QTEST_GUILESS_MAIN(TestRecordExport)

@@ -89,6 +89,76 @@ private slots:
         QCOMPARE(RecordJournal::entry(RecordJournal::DotsEntry, dots), entry('D', dots));
     }
 
+    // A sample the link marked stale is followed by its mark: kind R, u32 index. Marks come
+    // back on their samples; every other sample is real.
+    void staleMarksFollowTheirSamples()
+    {
+        Recording r = DesolderingProcess::make(3, 1.0f);
+        r.samples[1].stale = true;
+        RecordJournal journal;
+        QVERIFY(journal.start(folder(), r));
+        r.TakeSample(StationStatus(), 1.0f);
+        r.samples.last().stale = true;
+        r.TakeSample(StationStatus(), 1.0f);
+        QVERIFY(journal.update(r));
+
+        QByteArray header(213, '\0');
+        r.header.write(reinterpret_cast<uint8_t*>(header.data()));
+        QByteArray expected = QByteArray("TJNL\x01\x00\x00\x00", 8) + entry('H', header);
+        for (int i = 0; i < 5; ++i) {
+            QByteArray s = le32(uint32_t(i)) + QByteArray(24, '\0');
+            r.samples[i].write(reinterpret_cast<uint8_t*>(s.data()) + 4);
+            expected += entry('S', s);
+            if (i == 1 || i == 3)
+                expected += entry('R', le32(uint32_t(i)));
+        }
+        QCOMPARE(readAll(journal.path()), expected);
+
+        RecordJournal::Contents c;
+        QVERIFY(RecordJournal::readFile(journal.path(), c));
+        QVERIFY(!c.torn);
+        QCOMPARE(c.entries, 1 + 5 + 2);
+        QList<bool> marks;
+        for (const RecordSample& s : c.record.samples)
+            marks << s.stale;
+        QCOMPARE(marks, (QList<bool>{false, true, false, true, false}));
+    }
+
+    // A mark of a sample not read yet, or of the wrong length, ends the reading there; an
+    // entry of a kind this program does not know is skipped.
+    void damagedMarkEndsTheReading_data()
+    {
+        QTest::addColumn<QByteArray>("tail");
+        QTest::addColumn<int>("samples");
+        QTest::addColumn<bool>("torn");
+        QTest::newRow("mark of the last sample") << entry('R', le32(1)) << 3 << false;
+        QTest::newRow("mark ahead of its sample") << entry('R', le32(2)) << 2 << true;
+        QTest::newRow("mark too short") << entry('R', QByteArray(2, '\0')) << 2 << true;
+        QTest::newRow("unknown kind") << entry('Q', le32(7)) << 3 << false;
+    }
+    void damagedMarkEndsTheReading()
+    {
+        QFETCH(QByteArray, tail);
+        QFETCH(int, samples);
+        QFETCH(bool, torn);
+        const Recording r = DesolderingProcess::make(3, 1.0f);
+        QByteArray header(213, '\0');
+        r.header.write(reinterpret_cast<uint8_t*>(header.data()));
+        QByteArray bytes = QByteArray("TJNL\x01\x00\x00\x00", 8) + entry('H', header);
+        for (int i = 0; i < 3; ++i) {
+            QByteArray s = le32(uint32_t(i)) + QByteArray(24, '\0');
+            r.samples[i].write(reinterpret_cast<uint8_t*>(s.data()) + 4);
+            bytes += entry('S', s);
+            if (i == 1)
+                bytes += tail;
+        }
+        RecordJournal::Contents c;
+        QVERIFY(RecordJournal::decode(bytes, c));
+        QCOMPARE(c.record.samples.size(), samples);
+        QCOMPARE(c.torn, torn);
+        QVERIFY(!c.record.samples[0].stale);
+    }
+
     void recordReadBackWithLaterHeaderAndDots()
     {
         Recording r = DesolderingProcess::make(10, 0.5f);

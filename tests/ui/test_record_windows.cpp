@@ -12,6 +12,7 @@
 #include "link/station_link.h"
 #include "records/record_file.h"
 #include "records/record_journal.h"
+#include "records/stale_samples.h"
 #include "ui/modal_watcher.h"
 #include "ui/record_chart_view.h"
 #include "ui/record_windows_fixture.h"
@@ -252,6 +253,7 @@ void TestRecordWindows::leftoverJournalsAreOfferedOneByOne()
     QStringList left;
     for (int k = 0; k < 3; ++k) {
         r.TakeSample(frame(uint16_t(100 + k), 0), 0.5f);
+        r.samples.last().stale = k == 0; // the link's mark goes through the journal
         RecordJournal j;
         QVERIFY(j.start(journalFolder(), r));
         left << j.path();
@@ -294,6 +296,8 @@ void TestRecordWindows::leftoverJournalsAreOfferedOneByOne()
     m_windows->setFileChooser([&](RecordWindows::FileDialog, const QString&) { return path; });
     QVERIFY(m_windows->saveAs());
     QVERIFY(QFile::exists(path));
+    QVERIFY(w->record().samples.first().stale);
+    QVERIFY(QFile::exists(StaleSamples::sidecarPath(path)));
     QVERIFY(!QFile::exists(left[0]));
     QVERIFY(QFile::exists(left[1]));
 
