@@ -40,6 +40,8 @@ class StationLink : public QObject
 public:
     using RecordingTargetProvider = std::function<RecordingTarget*()>;
     using SerialSettingsProvider = std::function<SerialSettings()>;
+    // Begin's recording step, given whether Record is on; false leaves it to the hooks.
+    using BeginRecording = std::function<bool(bool recordingOn)>;
 
     static constexpr int NormalInterval = 60;   // ms, chekD
     static constexpr int RecoveryInterval = 20; // ms, chekD in fast recovery
@@ -53,6 +55,9 @@ public:
     void setRecordingTargetProvider(RecordingTargetProvider p) { m_targetProvider = std::move(p); }
     // Read when a queued reopen runs (after a baud-rate change).
     void setSerialSettingsProvider(SerialSettingsProvider p) { m_settingsProvider = std::move(p); }
+    // Who starts the recording of a run at Begin (the record windows); without it, or when it
+    // declines, the hooks' recording step runs while a recording target exists.
+    void setBeginRecording(BeginRecording b) { m_beginRecording = std::move(b); }
     // Defaults to EventLoopWaits; the object must outlive the link.
     void setWaits(LinkWaits* waits);
     LinkWaits& waits() const { return *m_waits; }
@@ -292,4 +297,5 @@ private:
 
     RecordingTargetProvider m_targetProvider;
     SerialSettingsProvider m_settingsProvider;
+    BeginRecording m_beginRecording;
 };

@@ -86,8 +86,11 @@ void StationLink::doBegin(BeginHooks* hooks)
         if (!hooks->quickUpload())
             return;
     }
-    if (hooks && recordingTarget())
+    if (m_beginRecording && m_beginRecording(m_recording)) {
+        // The recording of this run is started (or a finished one kept) by its owner.
+    } else if (hooks && recordingTarget()) {
         hooks->recordingStep(m_recording);
+    }
     for (int i = 0; i < 10; ++i)
         m_waits->processMessagesThenWait(50);
     m_statusImage.setCommandBits(true, true, false);

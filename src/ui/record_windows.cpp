@@ -83,7 +83,13 @@ RecordWindows::RecordWindows(const RecordWindowsContext& context, QObject* paren
             openRecord(path);
     });
     connect(a.actnRecord, &QAction::triggered, this, [this](bool on) { switchRecord(on); });
-    connect(a.actnRecord, &QAction::toggled, this, [this] { updateActionStates(); });
+    connect(a.actnRecord, &QAction::toggled, this, [this](bool on) {
+        // Whoever switches Record off (the link giving up, a full record, a run's end), the
+        // status bar no longer says "recording...".
+        if (!on)
+            emit statusTextChanged(QString());
+        updateActionStates();
+    });
     connect(a.actnDeleRec, &QAction::triggered, this, [this] { deleteRecording(); });
     connect(a.actnSave, &QAction::triggered, this, [this] { save(); });
     connect(a.actnSaveas, &QAction::triggered, this, [this] { saveAs(); });
@@ -102,6 +108,16 @@ RecordWindows::RecordWindows(const RecordWindowsContext& context, QObject* paren
     // The link samples into the recording target through this object; it may outlive us.
     m_context.link->setRecordingTargetProvider(
         [self = QPointer<RecordWindows>(this)]() -> RecordingTarget* { return self ? self->linkTarget() : nullptr; });
+    // Begin records every run; frames and a lost link tell where a run stands.
+    m_context.link->setBeginRecording(
+        [self = QPointer<RecordWindows>(this)](bool recordingOn) { return self && self->beginRun(recordingOn); });
+    connect(m_context.link, &StationLink::panelStateDecoded, this,
+            [this] { stationStatus(m_context.link->statusImage()); });
+    connect(m_context.link, &StationLink::recordingUncheckedByGiveUp, this, &RecordWindows::linkLostWhileRecording);
+    connect(m_context.link, &StationLink::stationNotAnswering, this, [this] {
+        m_watch.forget();
+        m_linkLost = true;
+    });
     // A logout may end the program without asking anybody: keep every journal.
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         connect(app, &QGuiApplication::commitDataRequest, this, [this] { setSessionEnding(); });
@@ -208,15 +224,12 @@ void RecordWindows::switchRecord(bool on)
         updateActionStates();
         return;
     }
-    StationLink& link = *m_context.link;
-    m_target->record().startRecording(link.statusImage(), link.samplingInterval());
-    startJournal(m_target);
-    if (activeRecordWindow() == m_target)
-        m_model.clear();
-    link.recordingSwitchedOn();
-    emit statusTextChanged(QStringLiteral("recording..."));
-    drawChart(m_target);
-    updateActionStates();
+    // A run the link cut off goes on where it stopped; samples already taken are never
+    // emptied: they stay in their window and the recording goes into a new one.
+    if (m_interrupted && m_interrupted == m_target)
+        resumeRun();
+    else
+        startRun();
 }
 
 void RecordWindows::recordOff()
@@ -289,13 +302,28 @@ bool RecordWindows::saveAs()
 bool RecordWindows::saveWindow(TfrmChild* w, const QString& path)
 {
     QString error;
-    if (!SaveRecord(w->record(), path, m_panel->inputs(), now(), &error)) {
+    const bool ok = writeWindow(w, path, &error);
+    if (!ok)
         TranslatedMessageBox::error(m_context.dialogParent, error);
-        return false;
-    }
-    // The link's stale marks beside the file, which has no room for them.
-    if (!StaleSamples::save(path, w->record().samples, &error))
+    else if (!error.isEmpty())
         TranslatedMessageBox::warning(m_context.dialogParent, error);
+    return ok;
+}
+
+OperatorInputs RecordWindows::inputsOf(TfrmChild* w) const
+{
+    // The page edits the active window's header as it goes; another window has its own.
+    return w == activeRecordWindow() && m_panel ? m_panel->inputs() : w->record().header.operatorInputs();
+}
+
+bool RecordWindows::writeWindow(TfrmChild* w, const QString& path, QString* error)
+{
+    error->clear();
+    if (!SaveRecord(w->record(), path, inputsOf(w), now(), error))
+        return false;
+    // The link's stale marks beside the file, which has no room for them; saved all the
+    // same when they cannot be kept (the error says so).
+    StaleSamples::save(path, w->record().samples, error);
     w->setWindowTitle(QStringLiteral("Tamsel --") + path);
     w->setUnsaved(false);
     // Saved: the journal is no longer needed, unless the recording goes on.

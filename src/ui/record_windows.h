@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -12,6 +13,8 @@
 #include "link/recording_target.h"
 #include "records/chart_style.h"
 #include "records/process_values_model.h"
+#include "records/run_rules.h"
+#include "shell/run_options.h"
 #include "ui/operator_input_panel.h"
 #include "ui/tfrm_child.h"
 
@@ -36,6 +39,10 @@ struct RecordWindowsContext
     QString fileFolder;
     // Where the journals of unsaved recordings are kept; none are kept when empty.
     QString journalFolder;
+    // Every saved run goes into it (automatic saves too); none when null.
+    // data/CommConfig.ini: the run options and the save path, read at each use. Empty: the
+    // run options' defaults and runs saved into fileFolder.
+    QString settingsFile;
 };
 
 // The record windows of the main window and the commands that make, open, record, delete,
@@ -120,6 +127,27 @@ public:
     // Shows a window maximised in the frame, which deletes it when it closes.
     static QMdiSubWindow* addToFrame(QMdiArea* area, QWidget* window);
 
+    // --- runs (record_windows_runs.cpp) ---------------------------------------------------
+    // Every process recorded, none emptied, none lost with the link, each saved by itself.
+    // Begin's recording step: the run is recorded into the recording target, made when there
+    // is none (unless the run options say otherwise); a target that holds samples keeps them
+    // and the run gets a new window. Returns true: the hooks' step is not wanted.
+    bool beginRun(bool recordingOn);
+    // Every decoded status frame: a process started at the station is recorded, an ended one
+    // stops Record and is saved.
+    void stationStatus(const StationStatus& status);
+    // The window of the run in progress (recording, or cut off by a lost link), if any.
+    TfrmChild* runWindow() const { return m_runWindow; }
+    // The run cut off by a lost link, waiting for the link to come back (or for Record).
+    TfrmChild* interruptedRun() const { return m_interrupted; }
+    RunOptions runOptions() const;
+    // The folder automatic saves go to: the save path of the options, else file/.
+    QString autoSaveFolder() const;
+    // Saves the window under an automatic name in autoSaveFolder() (or into the file it
+    // already has). The failure is said in a box and on the status bar; the window and its
+    // journal stay. Returns the path, empty when it failed.
+    QString autoSave(TfrmChild* window);
+
 signals:
     // A record window was made and shown in the frame.
     void recordWindowAdded(TfrmChild* window);
@@ -127,6 +155,15 @@ signals:
     void statusTextChanged(const QString& text);
     // The lower tab "Operator defined input" should come to the front (after Open).
     void operatorInputPageWanted();
+    // Runs, for the alarms and the progress: recording of a run began in `window`; the
+    // station's process ended (Record is off by now); the link was lost while recording
+    // (the run stays in its window and resumes when the link comes back during it); the run
+    // was saved by itself under `path`, or that failed for `reason`.
+    void runStarted(TfrmChild* window);
+    void runEnded(TfrmChild* window);
+    void runLinkLost(TfrmChild* window);
+    void runSaved(TfrmChild* window, const QString& path);
+    void runSaveFailed(TfrmChild* window, const QString& reason);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -149,6 +186,17 @@ private:
     QString chooseFile(FileDialog kind);
     QString fileFolder() const;
     bool saveWindow(TfrmChild* window, const QString& path);
+    // saveWindow without boxes: false with the reason in *error.
+    bool writeWindow(TfrmChild* window, const QString& path, QString* error);
+    // The inputs saved with a window: the page's while it shows that window, else its own.
+    OperatorInputs inputsOf(TfrmChild* window) const;
+    // Runs.
+    void newRunWindow();
+    void startRun();
+    void recordInto(TfrmChild* window);
+    void resumeRun();
+    void finishRun();
+    void linkLostWhileRecording();
     bool offerSalvage(TfrmChild* window, const QString& path);
 
     RecordWindowsContext m_context;
@@ -165,4 +213,11 @@ private:
     ChartAnalysisCommands* m_analysis = nullptr;
     JournalAsker m_askJournal;
     bool m_journalFailureShown = false;
+    ProcessWatch m_watch;
+    QPointer<TfrmChild> m_runWindow;
+    QPointer<TfrmChild> m_interrupted;
+    // The link was lost; the next decoded frame is the first since it came back.
+    bool m_linkLost = false;
+    // Since the last sample of the recording target: how long a gap was.
+    QElapsedTimer m_sinceSample;
 };

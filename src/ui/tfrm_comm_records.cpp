@@ -20,6 +20,7 @@ void TfrmComm::installRecordWindows()
     c.dialogParent = this;
     c.fileFolder = m_paths.fileDir();
     c.journalFolder = m_paths.programFile(QStringLiteral("journal"));
+    c.settingsFile = m_paths.settingsFile();
     m_recordWindows = new RecordWindows(c, this);
     // A double click on a chart leaves the whole frame to the record windows, the next
     // brings the panels back.
