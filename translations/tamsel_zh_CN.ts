@@ -490,6 +490,24 @@ The station stays locked and the profile table protected while it cannot be read
   <context>
     <name>RecordWindows</name>
     <message>
+      <source>The folder %1 cannot be made.</source>
+      <translation>无法创建文件夹 %1。</translation>
+    </message>
+    <message>
+      <source>Run saved to %1</source>
+      <translation>本次过程已保存到 %1</translation>
+    </message>
+    <message>
+      <source>The run could not be saved</source>
+      <translation>本次过程未能保存</translation>
+    </message>
+    <message>
+      <source>The run could not be saved by itself: %1
+It stays in its window and is kept safe; save it with Save as.</source>
+      <translation>本次过程未能自动保存：%1
+记录仍保留在其窗口中并受到保护；请用“另存为”保存。</translation>
+    </message>
+    <message>
       <source>IR File (*.sld)</source>
       <translation>IR File (*.sld)</translation>
     </message>
