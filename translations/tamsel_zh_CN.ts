@@ -276,6 +276,10 @@ The station stays locked and the profile table protected while it cannot be read
   <context>
     <name>OperationRecordExport</name>
     <message>
+      <source>CSV file, UTF-8</source>
+      <translation>CSV文件（UTF-8）</translation>
+    </message>
+    <message>
       <source>Excel file</source>
       <translation>Excel文件</translation>
     </message>
@@ -712,6 +716,26 @@ Save them before Tamsel ends?</source>
   <context>
     <name>TfrmComm</name>
     <message>
+      <source>The record file "%1" is no longer there.</source>
+      <translation>记录文件"%1"已不存在。</translation>
+    </message>
+    <message>
+      <source>Export as CSV</source>
+      <translation>导出为CSV</translation>
+    </message>
+    <message>
+      <source>CSV file</source>
+      <translation>CSV文件</translation>
+    </message>
+    <message>
+      <source>Cannot write "%1": %2</source>
+      <translation>无法写入"%1"：%2</translation>
+    </message>
+    <message>
+      <source>Exported to %1</source>
+      <translation>已导出到 %1</translation>
+    </message>
+    <message>
       <source>The serial port %1 has gone away: %2
 The program reconnects as soon as the port is back.</source>
       <translation>串口%1已断开：%2
@@ -756,6 +780,14 @@ The program reconnects as soon as the port is back.</source>
   </context>
   <context>
     <name>TfrmCommActions</name>
+    <message>
+      <source>Export as CSV...</source>
+      <translation>导出为CSV...</translation>
+    </message>
+    <message>
+      <source>The samples of the record as a CSV file</source>
+      <translation>将记录的采样数据导出为CSV文件</translation>
+    </message>
     <message>
       <source>New</source>
       <translation>新建</translation>

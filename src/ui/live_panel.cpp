@@ -92,6 +92,12 @@ LivePanel::LivePanel(QWidget* parent) : QFrame(parent)
         l->setFont(f);
     }
 
+    labProgress = namedLabel("labProgress", QString(), this);
+    labProgress->setWordWrap(true);
+    labProgress->hide();
+    labDeviation = namedLabel("labDeviation", QString(), this);
+    labDeviation->hide();
+
     btnStart = new QPushButton(this);
     btnStart->setObjectName(QStringLiteral("btnStart"));
     btnStart->setMinimumHeight(40);
@@ -120,11 +126,26 @@ LivePanel::LivePanel(QWidget* parent) : QFrame(parent)
         col->addWidget(b);
     col->addSpacing(6);
     col->addLayout(info);
+    col->addSpacing(6);
+    col->addWidget(labProgress);
+    col->addWidget(labDeviation);
     col->addStretch(1);
     col->addWidget(btnStart);
 
     setMinimumWidth(200);
     retranslate();
+}
+
+void LivePanel::setProgress(const QString& text)
+{
+    labProgress->setText(text);
+    labProgress->setVisible(!text.isEmpty());
+}
+
+void LivePanel::setDeviation(const QString& text)
+{
+    labDeviation->setText(text);
+    labDeviation->setVisible(!text.isEmpty());
 }
 
 QList<QWidget*> LivePanel::valueWidgets() const

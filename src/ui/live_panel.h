@@ -39,6 +39,13 @@ public:
     QLabel* Label12;
     QLabel* Label13;
     QPushButton* btnStart;
+    // While a process runs: its stage, elapsed time and time left; hidden otherwise.
+    QLabel* labProgress;
+    void setProgress(const QString& text);
+    // While a run follows a reference run: Tc minus the reference's Tc at the same time of
+    // the process; hidden otherwise.
+    QLabel* labDeviation;
+    void setDeviation(const QString& text);
 
     // btnStart's tag: 1 shows "Begin", 0 shows "Exit".
     int startTag() const;

@@ -8,6 +8,7 @@
 
 #include "shell/program_paths.h"
 #include "users/operation_log.h"
+#include "users/operation_log_csv.h"
 #include "ui/translated_message_box.h"
 
 namespace {
@@ -16,7 +17,10 @@ namespace {
 bool writeOperationRecordExport(QWidget* parent, const ProgramPaths& paths, const QString& target, Language language)
 {
     UsersFileError error;
-    if (ExportOperationRecord(operationLogFile(paths.programDir()), target, language, &error))
+    // A .csv target gets UTF-8 CSV; anything else the tab-separated text.
+    const QString log = operationLogFile(paths.programDir());
+    const bool csv = target.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive);
+    if (csv ? ExportOperationRecordCsv(log, target, &error) : ExportOperationRecord(log, target, language, &error))
         return true;
     const QString file = QDir::toNativeSeparators(error.fileName.isEmpty() ? target : error.fileName);
     const QString text = error.kind == UsersFileError::ReadFailed
@@ -35,9 +39,15 @@ bool exportOperationRecord(QWidget* parent, const ProgramPaths& paths, Language 
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    dialog.setNameFilter(QCoreApplication::translate("OperationRecordExport", "Excel file")
-                         + QStringLiteral("(*.xls)"));
+    const QString excel =
+        QCoreApplication::translate("OperationRecordExport", "Excel file") + QStringLiteral("(*.xls)");
+    const QString csv =
+        QCoreApplication::translate("OperationRecordExport", "CSV file, UTF-8") + QStringLiteral(" (*.csv)");
+    dialog.setNameFilters({excel, csv});
     dialog.setDefaultSuffix(QStringLiteral("xls"));
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, csv](const QString& filter) {
+        dialog.setDefaultSuffix(filter == csv ? QStringLiteral("csv") : QStringLiteral("xls"));
+    });
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
     return exportOperationRecordTo(parent, dialog.selectedFiles().constFirst(), paths, language);

@@ -74,10 +74,14 @@ void TfrmChild::buildMenus(TfrmCommActions& a)
     m_fileMenu->addAction(a.actn_Open);
     m_fileMenu->addAction(a.actnSave);
     m_fileMenu->addAction(a.actnSaveas);
+    m_fileMenu->addAction(a.actnExportCsv);
     m_fileMenu->addAction(m_close);
     m_fileMenu->addSeparator();
     m_fileMenu->addAction(a.actnPreView);
     m_fileMenu->addAction(a.actnPrintShow);
+    m_fileMenu->addSeparator();
+    for (QAction* recent : a.recentFiles)
+        m_fileMenu->addAction(recent);
     m_fileMenu->addSeparator();
     m_fileMenu->addAction(a.actnExit);
 

@@ -57,7 +57,10 @@ TfrmComm::TfrmComm(const ProgramPaths& paths, PortTransport* transport, const Cl
     // The profile page, the record windows and the dialogs that give the actions their
     // behaviour are put in place before the start-up steps run.
     installParts();
+    installRunExtras();
     startUp();
+    // Size, splitters and tab as the operator left them (after the start-up's first page).
+    restoreWindowState();
 }
 
 TfrmComm::~TfrmComm()
@@ -114,6 +117,9 @@ void TfrmComm::buildActionsAndMenus()
     m_fileMenu->setObjectName(QStringLiteral("File1"));
     m_fileMenu->addAction(a.newfile);
     m_fileMenu->addAction(a.actn_Open);
+    m_fileMenu->addSeparator();
+    for (QAction* recent : a.recentFiles)
+        m_fileMenu->addAction(recent);
     m_fileMenu->addSeparator();
     m_fileMenu->addAction(a.actnExit);
 

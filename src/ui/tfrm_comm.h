@@ -6,6 +6,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QStringList>
 
 #include "shell/language.h"
 #include "shell/program_paths.h"
@@ -26,8 +27,12 @@ class QMenu;
 class QSplitter;
 class QTabWidget;
 class QUrl;
+class QDragEnterEvent;
+class QDropEvent;
 class QToolBar;
 class ReportOutput;
+class RunAlarms;
+class AlarmNotices;
 class RecordWindows;
 class StationLink;
 class TfrmCommActions;
@@ -146,6 +151,16 @@ public:
     // The about command.
     void showAbout();
 
+    // The run alarms and their notices (tfrm_comm_run.cpp).
+    RunAlarms* runAlarms() const { return m_runAlarms; }
+    AlarmNotices* alarmNotices() const { return m_alarmNotices; }
+    // The last record files, newest first, as the File menus list them.
+    QStringList recentFiles() const;
+    // Opens dropped or recent record files; other files are left alone. Returns how many opened.
+    int openRecordFiles(const QStringList& paths);
+    // "Export as CSV...": the active record window's samples to `target` (asked when empty).
+    bool exportActiveRecordCsv(const QString& target = QString());
+
 signals:
     // First show, step 2a, while the first-start flag is set: the login password dialog.
     void firstStartLoginRequested();
@@ -166,8 +181,17 @@ protected:
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void changeEvent(QEvent* e) override;
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
 
 private:
+    // tfrm_comm_run.cpp: alarms, progress, recent files, drops, the window's layout kept
+    void installRunExtras();
+    void addRecentFile(const QString& path);
+    void updateRecentActions();
+    void restoreWindowState();
+    void saveWindowState();
+
     // tfrm_comm.cpp: the frame
     void buildActionsAndMenus();
     void buildToolBar();
@@ -235,6 +259,10 @@ private:
     QTabWidget* m_pageControl = nullptr;
     std::array<QWidget*, 3> m_pages{};
     LivePanel* m_livePanel = nullptr;
+
+    RunAlarms* m_runAlarms = nullptr;
+    AlarmNotices* m_alarmNotices = nullptr;
+    QPointer<QWidget> m_alarmWindow; // the record window of the last run alarm
 
     bool m_firstShown = false;
     bool m_shutDown = false;

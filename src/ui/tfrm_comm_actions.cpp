@@ -145,7 +145,14 @@ TfrmCommActions::TfrmCommActions(QObject* parent) : QObject(parent)
 
     actnSave = make("actnSave");
     actnSave->setIcon(styleIcon(QStyle::SP_DialogSaveButton));
+    actnSave->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     actnSaveas = make("actnSaveas");
+    actnSaveas->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    actnExportCsv = make("actnExportCsv");
+    for (int i = 0; i < int(recentFiles.size()); ++i) {
+        recentFiles[size_t(i)] = make(QStringLiteral("actnRecent%1").arg(i + 1).toLatin1().constData());
+        recentFiles[size_t(i)]->setVisible(false);
+    }
     actnRecord = make("actnRecord");
     actnRecord->setCheckable(true);
     actnRecord->setShortcut(QKeySequence(Qt::Key_F9));
@@ -186,11 +193,13 @@ TfrmCommActions::TfrmCommActions(QObject* parent) : QObject(parent)
     actnPreView->setIcon(glyphIcon(Glyph::Preview));
     actnPrint = make("actnPrint");
     actnPrint->setIcon(glyphIcon(Glyph::Print));
+    actnPrint->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     actnPrintShow = make("actnPrintShow");
 
     // Nothing to act on until a record window exists; the record windows keep these.
-    for (QAction* a : {actnSave, actnRecord, actnDeleRec, actnLineDot, actnAddAnaly, actnErase, actnAEraseall,
-                       actnOrignalSize, actnManlZoom, actnShitWindow, actnFitTo, actnPreView, actnPrint, actnPrintShow})
+    for (QAction* a :
+         {actnSave, actnExportCsv, actnRecord, actnDeleRec, actnLineDot, actnAddAnaly, actnErase, actnAEraseall,
+          actnOrignalSize, actnManlZoom, actnShitWindow, actnFitTo, actnPreView, actnPrint, actnPrintShow})
         a->setEnabled(false);
 
     retranslate(false);
@@ -233,6 +242,7 @@ void TfrmCommActions::retranslate(bool everChinese)
 
     set(actnSave, tr("Save"), tr("Save"));
     set(actnSaveas, tr("Save as..."), tr("Save as..."));
+    set(actnExportCsv, tr("Export as CSV..."), tr("The samples of the record as a CSV file"));
     set(actnRecord, tr("Record"), tr("Record"));
     set(actnDeleRec, tr("Delete"), tr("Delete recording"));
     set(actnLineDot, tr("Analysis cursor"), tr("Analysis cusor show/hide"));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include <QObject>
 
 class QAction;
@@ -49,6 +51,9 @@ public:
     // windows' menus; their behaviour belongs to the record windows.
     QAction* actnSave;
     QAction* actnSaveas;
+    QAction* actnExportCsv; // the record's samples as CSV
+    // The last record files opened or saved ("1 name.sld"), hidden while unused.
+    std::array<QAction*, 5> recentFiles{};
     QAction* actnRecord;
     QAction* actnDeleRec;
     QAction* actnLineDot;

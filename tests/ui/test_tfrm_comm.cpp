@@ -129,7 +129,9 @@ private slots:
         QCOMPARE(frm.windowTitle(), QStringLiteral("Tamsel"));
         QMenuBar* bar = frm.menuBar();
         QCOMPARE(menuTitles(bar), (QStringList{"File", "Communication", "Others", "Window", "Help"}));
-        QCOMPARE(entries(menuTitled(bar, "File")), (QStringList{"New", "&Open...", "-", "Exit"}));
+        // The last record files stand between Open and Exit, hidden while there are none.
+        QCOMPARE(entries(menuTitled(bar, "File")),
+                 (QStringList{"New", "&Open...", "-", "[&1 ]", "[&2 ]", "[&3 ]", "[&4 ]", "[&5 ]", "-", "Exit"}));
         QCOMPARE(entries(menuTitled(bar, "Communication")),
                  (QStringList{"communication", "[say hello]", "-", "IR protection"}));
         QCOMPARE(entries(menuTitled(bar, "Others")),

@@ -8,18 +8,9 @@
 #include "export_text.h"
 #include "records/record_header.h"
 #include "users/operation_log.h"
+#include "users/operation_log_csv.h"
 
 namespace {
-
-QString csvField(const QString& s)
-{
-    if (!s.contains(QLatin1Char(',')) && !s.contains(QLatin1Char('"')) && !s.contains(QLatin1Char('\n'))
-        && !s.contains(QLatin1Char('\r')))
-        return s;
-    QString q = s;
-    q.replace(QLatin1String("\""), QLatin1String("\"\""));
-    return QLatin1Char('"') + q + QLatin1Char('"');
-}
 
 QString isoDate(double days)
 {
@@ -65,18 +56,13 @@ static int exportOperationLog(const ExportArgs& args)
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
 
+    if (format == QLatin1String("--csv")) {
+        const QByteArray text = OperationLogCsv(entries);
+        std::fwrite(text.constData(), 1, size_t(text.size()), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
     QTextStream out(stdout);
     out.setEncoding(QStringConverter::Utf8);
-    if (format == QLatin1String("--csv")) {
-        out << "DateTime,Employee No.,Name,Department,Remark,Old PCB,New PCB\n";
-        for (const OperationRecord& e : entries) {
-            QStringList line{isoDate(e.dateTime)};
-            for (int f = 0; f < OperationRecord::FieldCount; ++f)
-                line << csvField(e.text(OperationRecord::Field(f)));
-            out << line.join(QLatin1Char(',')) << "\n";
-        }
-        return 0;
-    }
     out << "[";
     for (int i = 0; i < entries.size(); ++i) {
         const OperationRecord& e = entries[i];

@@ -10,6 +10,7 @@
 #include "figures_export.h"
 #include "records/stale_samples.h"
 #include "records/process_figures.h"
+#include "records/record_csv.h"
 #include "records/record_file.h"
 
 namespace {
@@ -42,16 +43,6 @@ QString text(const QByteArray& field)
 QString f(float v)
 {
     return number(v, "null");
-}
-
-QString flags(const RecordSample& s, const QString& sep)
-{
-    const uint8_t all[] = {s.fan,       s.pump,       s.bottomHeater, s.topHeater,
-                           s.fanInside, s.fanOutside, s.topHeaterUp,  s.topHeaterDown};
-    QStringList parts;
-    for (uint8_t b : all)
-        parts << QString::number(b);
-    return parts.join(sep);
 }
 
 const char* const kFlagNames[] = {"fan",       "pump",       "bottomHeater", "topHeater",
@@ -124,17 +115,6 @@ void writeJson(QTextStream& out, const Recording& r)
     out << "\n}\n";
 }
 
-void writeCsv(QTextStream& out, const Recording& r)
-{
-    out << "time,tc,tb,dT";
-    for (const char* name : kFlagNames)
-        out << ',' << name;
-    out << '\n';
-    for (const RecordSample& s : r.samples)
-        out << number(s.time, "") << ',' << number(s.tc, "") << ',' << number(s.tb, "") << ',' << number(s.dT, "")
-            << ',' << flags(s, QStringLiteral(",")) << '\n';
-}
-
 } // namespace
 
 // tamsel-export record FILE.sld --json|--csv [--salvage]: the header fields by their names,
@@ -180,7 +160,7 @@ static int exportRecord(const ExportArgs& args)
     if (format == QLatin1String("--json"))
         writeJson(out, record);
     else
-        writeCsv(out, record);
+        out << RecordCsv::text(record);
     return 0;
 }
 
