@@ -1069,6 +1069,14 @@ As password alphanumeric characters of any length are allowed.If you want to can
   <context>
     <name>TfrmProcessWindow</name>
     <message>
+      <source>Band around a reference run</source>
+      <translation>参考曲线允许偏差</translation>
+    </message>
+    <message>
+      <source>Band around a reference run: ±</source>
+      <translation>参考曲线允许偏差：±</translation>
+    </message>
+    <message>
       <source>(choose to fill every field)</source>
       <translation>(选择后填入所有栏位)</translation>
     </message>
@@ -1221,6 +1229,10 @@ As password alphanumeric characters of any length are allowed.If you want to can
   </context>
   <context>
     <name>RunAlarms</name>
+    <message>
+      <source>The run has left the band around its reference run.</source>
+      <translation>本次运行已超出参考曲线的允许偏差带。</translation>
+    </message>
     <message>
       <source>The process has ended.</source>
       <translation>工艺已结束。</translation>
@@ -1401,6 +1413,63 @@ As password alphanumeric characters of any length are allowed.If you want to can
     <message>
       <source>Cannot write "%1": %2</source>
       <translation>无法写入“%1”：%2</translation>
+    </message>
+  </context>
+  <context>
+    <name>ProfileTable</name>
+    <message>
+      <source>Reference run: %1</source>
+      <translation>参考曲线：%1</translation>
+    </message>
+  </context>
+  <context>
+    <name>ReferenceRuns</name>
+    <message>
+      <source>line %1 is damaged</source>
+      <translation>第 %1 行已损坏</translation>
+    </message>
+  </context>
+  <context>
+    <name>ReferenceRunControl</name>
+    <message>
+      <source>The reference runs in &quot;%1&quot; cannot be read: %2. They are left as they are until one is changed.</source>
+      <translation>无法读取参考曲线文件“%1”：%2。在更改某条参考曲线之前该文件保持不变。</translation>
+    </message>
+    <message>
+      <source>Make a record this profile&apos;s reference...</source>
+      <translation>将记录设为此曲线的参考...</translation>
+    </message>
+    <message>
+      <source>Remove this profile&apos;s reference</source>
+      <translation>移除此曲线的参考</translation>
+    </message>
+    <message>
+      <source>Reference run</source>
+      <translation>参考曲线</translation>
+    </message>
+    <message>
+      <source>Record files</source>
+      <translation>记录文件</translation>
+    </message>
+    <message>
+      <source>&quot;%1&quot; is no record with a curve; the reference stays as it was.</source>
+      <translation>“%1”不是含有曲线的记录；参考曲线保持不变。</translation>
+    </message>
+    <message>
+      <source>Cannot write &quot;%1&quot;: %2</source>
+      <translation>无法写入“%1”：%2</translation>
+    </message>
+    <message>
+      <source>The reference run &quot;%1&quot; cannot be read; this run is recorded without it.</source>
+      <translation>无法读取参考曲线“%1”；本次运行不使用参考曲线记录。</translation>
+    </message>
+    <message>
+      <source>Tc - reference: %1 %2</source>
+      <translation>Tc - 参考：%1 %2</translation>
+    </message>
+    <message>
+      <source>Tc - reference: beyond its end</source>
+      <translation>Tc - 参考：已超出参考曲线末端</translation>
     </message>
   </context>
 </TS>

@@ -178,6 +178,21 @@ void ProfileTable::applyLanguage(Language language)
     m_edited = edited;
 }
 
+void ProfileTable::setReferenceFiles(const QMap<QPair<QString, QString>, QString>& files)
+{
+    m_referenceFiles = files;
+    if (!m_rows.empty())
+        emit headerDataChanged(Qt::Vertical, 0, RowCount() - 1);
+}
+
+QString ProfileTable::referenceFile(int dataRow) const
+{
+    if (m_referenceFiles.isEmpty())
+        return QString();
+    return m_referenceFiles.value({cellText(Cell(ProfileColumn::Board, dataRow)).trimmed(),
+                                   cellText(Cell(ProfileColumn::Component, dataRow)).trimmed()});
+}
+
 bool ProfileTable::isDesoldering(int dataRow) const
 {
     return isDesolderingText(cellText(Cell(ProfileColumn::Type, dataRow)));
@@ -238,8 +253,12 @@ bool ProfileTable::setData(const QModelIndex& index, const QVariant& value, int 
 QVariant ProfileTable::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation == Qt::Vertical) {
+        const QString reference =
+            role == Qt::DisplayRole || role == Qt::ToolTipRole ? referenceFile(section + 1) : QString();
         if (role == Qt::DisplayRole)
-            return section + 1;
+            return reference.isEmpty() ? QVariant(section + 1) : QVariant(QStringLiteral("%1 ◆").arg(section + 1));
+        if (role == Qt::ToolTipRole && !reference.isEmpty())
+            return tr("Reference run: %1").arg(reference);
         return QVariant();
     }
     const int column = section + 1;

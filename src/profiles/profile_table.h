@@ -4,6 +4,8 @@
 #include <vector>
 
 #include <QAbstractTableModel>
+#include <QMap>
+#include <QPair>
 #include <QVariant>
 
 #include "profiles/profile_values.h"
@@ -75,6 +77,12 @@ public:
     void setUnitTexts(const UnitTexts& units) { m_units = units; }
     const UnitTexts& unitTexts() const { return m_units; }
 
+    // The reference runs of the profiles, by board and component (without blanks around): a
+    // row that has one shows a mark in the row bar and the record file in its tool tip. The
+    // table only shows them; they are kept beside model.irl (records/reference_runs.h).
+    void setReferenceFiles(const QMap<QPair<QString, QString>, QString>& files);
+    QString referenceFile(int dataRow) const;
+
     // The codes a row's texts stand for.
     bool isDesoldering(int dataRow) const;
     bool isIrSensor(int dataRow) const;
@@ -104,4 +112,5 @@ private:
     bool m_edited = false;
     std::optional<Language> m_language;
     UnitTexts m_units;
+    QMap<QPair<QString, QString>, QString> m_referenceFiles;
 };

@@ -1,9 +1,13 @@
 #pragma once
 
+#include <memory>
+
 #include <QColor>
 #include <QString>
 
 #include "shell/unit_texts.h"
+
+class ReferenceCurve;
 
 // What a chart takes from its window and the program besides the record itself.
 struct ChartStyle
@@ -16,6 +20,11 @@ struct ChartStyle
     // Desktop theme colours: axes and grid, the cursor readout box.
     QColor hotTrack = QColor(0, 102, 204);
     QColor buttonFace = QColor(240, 240, 240);
+    // The reference run the record follows, drawn behind its curves with the band the run
+    // should keep (degrees either side of the reference's Tc; none at 0). None: the chart is
+    // as it always was.
+    std::shared_ptr<const ReferenceCurve> reference;
+    double referenceBand = 0;
 
     QString unitText(bool celsius) const { return UnitTexts{celsiusText, fahrenheitText}.text(celsius, language); }
 };

@@ -9,6 +9,7 @@
 #include <QLine>
 #include <QPainter>
 
+#include "records/reference_curve.h"
 #include "records/round_even.h"
 
 namespace RecordChart {
@@ -29,6 +30,13 @@ const QColor kGreen(0, 128, 0);
 const QColor kGrey(128, 128, 128);
 const QColor kBlack(0, 0, 0);
 const QColor kWhite(255, 255, 255);
+// A reference run: pale, broad tracks behind the run's curves, and the marks where the run
+// left the band around it.
+const QColor kReferenceTc(255, 170, 170);
+const QColor kReferenceTb(170, 170, 255);
+const QColor kOutside(255, 128, 0);
+constexpr int kOutsideTop = 2;
+constexpr int kOutsideHeight = 6;
 
 // Texts are placed by their top-left corner; opaque ones on the current fill colour.
 void textAt(QPainter& p, int x, int top, const QString& text, bool opaque = true)
@@ -447,6 +455,88 @@ void drawDots(QPainter& p, const Recording& record, int scale)
     }
 }
 
+int referenceWidth(const ChartStyle& style)
+{
+    return style.lineWidth + 2;
+}
+
+// The reference's curves from time 0, as far as they reach into the image: Tb first, so
+// Tc lies over it where they cross.
+void drawReference(QPainter& p, const ReferenceCurve& reference, int scale, double S, const ChartStyle& style)
+{
+    const QList<RecordSample>& s = reference.samples();
+    if (s.size() < 2)
+        return;
+    const int width = referenceWidth(style);
+    const int limit = W + width + 2;
+    const auto x = [&](int i) { return roundCoordinate(double(s[i].time) * scale) + LeftX; };
+    const auto y = [&](float v) { return roundCoordinate(b - v * S); };
+    std::vector<QLine> tc;
+    std::vector<QLine> tb;
+    int x0 = x(0);
+    for (int i = 1; i < s.size() && x0 <= limit; ++i) {
+        const int x1 = x(i);
+        tc.emplace_back(x0, y(s[i - 1].tc), x1, y(s[i].tc));
+        tb.emplace_back(x0, y(s[i - 1].tb), x1, y(s[i].tb));
+        x0 = x1;
+    }
+    p.setPen(pen(kReferenceTb, width));
+    p.drawLines(tb.data(), int(tb.size()));
+    p.setPen(pen(kReferenceTc, width));
+    p.drawLines(tc.data(), int(tc.size()));
+}
+
+// Along the top of the chart, the stretches of the run outside the reference's band.
+void drawExcursions(QPainter& p, const Recording& record, double interval, int scale, const ChartStyle& style)
+{
+    if (style.referenceBand <= 0 || record.samples.size() < 1)
+        return;
+    const auto x = [&](int i) { return roundCoordinate(double(i * scale) * interval) + LeftX; };
+    // The samples up to the first one right of the image.
+    int end = 1;
+    while (end < record.samples.size() && x(end - 1) <= W)
+        ++end;
+    for (const BandExcursion& e : bandExcursions(record.samples, *style.reference, style.referenceBand, end)) {
+        // From the first sample outside to the last, both included.
+        const int x0 = x(e.first);
+        const int x1 = x(e.last);
+        p.fillRect(QRect(x0, kOutsideTop, x1 - x0 + 1, kOutsideHeight), kOutside);
+    }
+}
+
+// Top right: the reference's name, its two curves and, with a band, the mark for leaving it.
+void drawReferenceLegend(QPainter& p, const ReferenceCurve& reference, bool celsius, const ChartStyle& style)
+{
+    const bool chinese = style.language == Language::Chinese;
+    const int left = W - 250;
+    const int lineTop = 12;
+    const int rowHeight = 16;
+    const auto sample = [&](int row, const QColor& colour, int width, const QString& text) {
+        const int top = lineTop + row * rowHeight;
+        const int mid = top + p.fontMetrics().ascent() / 2 + 2;
+        if (width > 0) {
+            p.setPen(pen(colour, width));
+            p.drawLine(left + 2, mid, left + 24, mid);
+        } else {
+            p.fillRect(QRect(left + 2, mid - kOutsideHeight / 2, 23, kOutsideHeight), colour);
+        }
+        p.setPen(pen(kBlack));
+        textAt(p, left + 32, top, text);
+    };
+    p.setPen(pen(kBlack));
+    textAt(p, left + 2, lineTop,
+           (chinese ? QStringLiteral("参考：") : QStringLiteral("Reference: ")) + reference.name());
+    sample(1, kReferenceTc, referenceWidth(style),
+           chinese ? QStringLiteral("参考 Tc") : QStringLiteral("reference Tc"));
+    sample(2, kReferenceTb, referenceWidth(style),
+           chinese ? QStringLiteral("参考 Tb") : QStringLiteral("reference Tb"));
+    if (style.referenceBand > 0) {
+        const QString band =
+            QStringLiteral("±") + QString::number(style.referenceBand, 'g', 4) + style.unitText(celsius);
+        sample(3, kOutside, 0, chinese ? QStringLiteral("超出 ") + band : QStringLiteral("outside ") + band);
+    }
+}
+
 } // namespace
 
 QImage newImage()
@@ -481,17 +571,26 @@ int DrawChart(QImage& image, const Recording& record, float interval, const Char
     p.setBackground(kWhite);
     p.setBackgroundMode(Qt::TransparentMode);
 
-    const TimeAxis axis = timeAxisFor(record.lastTime());
+    const ReferenceCurve* reference = style.reference && !style.reference->isEmpty() ? style.reference.get() : nullptr;
+    // With a reference the time axis spans it too, so the way ahead of the run shows.
+    const TimeAxis axis =
+        timeAxisFor(reference ? std::max(record.lastTime(), float(reference->lastTime())) : record.lastTime());
     const bool celsius = record.isCelsius();
     const double S = verticalScale(celsius);
 
     drawAxes(p, axis, celsius, style);
     drawLegend(p, style);
+    if (reference)
+        drawReference(p, *reference, axis.scale, S, style);
     if (record.header.overlayOn == 1)
         Overlay(p, record.header, axis.scale, S).draw();
     drawSamples(p, &image, record, interval, axis.scale, S, style, segments);
     p.setFont(font);
     drawDots(p, record, axis.scale);
+    if (reference) {
+        drawExcursions(p, record, interval, axis.scale, style);
+        drawReferenceLegend(p, *reference, celsius, style);
+    }
     return axis.scale;
 }
 

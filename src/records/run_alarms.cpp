@@ -36,6 +36,12 @@ void RunAlarms::judge(const ProcessJudgement& judgement)
     }
 }
 
+void RunAlarms::leftReference()
+{
+    if (m_options.alarmFigureOutside)
+        raise({Kind::ReferenceLeft});
+}
+
 void RunAlarms::acknowledge()
 {
     if (m_notices.isEmpty())
@@ -63,6 +69,8 @@ QString RunAlarms::text(const Notice& notice, const QString& figureName)
         return QCoreApplication::translate("RunAlarms", "The link to the station was lost during the run.");
     case Kind::FigureOutside:
         return QCoreApplication::translate("RunAlarms", "%1 has left its process window.").arg(figureName);
+    case Kind::ReferenceLeft:
+        return QCoreApplication::translate("RunAlarms", "The run has left the band around its reference run.");
     }
     return QString();
 }

@@ -17,6 +17,9 @@ struct ProcessJudgement;
 // - judge: the live judgement of the run being recorded; every judged figure that has left
 //   its window for good (a peak or a heating rate above its maximum, ...) raises one alarm,
 //   once per run.
+// - leftReference: the run left the band around the reference run it follows; raised every
+//   time it leaves it, switched with the figure alarm (both say the run left what it should
+//   keep).
 // Each alarm can be switched off in the run options; a switched-off alarm raises nothing.
 // Raised notices stay until acknowledge(); the same alarm raised again while its notice is
 // shown does not add a second notice, but sounds again.
@@ -24,7 +27,7 @@ class RunAlarms : public QObject
 {
     Q_OBJECT
 public:
-    enum class Kind { ProcessEnded, LinkLost, FigureOutside };
+    enum class Kind { ProcessEnded, LinkLost, FigureOutside, ReferenceLeft };
     struct Notice
     {
         Kind kind = Kind::ProcessEnded;
@@ -45,6 +48,7 @@ public:
     void processEnded();
     void linkLostDuringRun();
     void judge(const ProcessJudgement& judgement);
+    void leftReference();
 
     QList<Notice> notices() const { return m_notices; }
     bool hasNotices() const { return !m_notices.isEmpty(); }

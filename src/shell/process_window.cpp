@@ -163,6 +163,9 @@ QString ProcessWindow::problem(Language language) const
     if (!std::isfinite(rateWindow) || rateWindow < 1 || rateWindow > 600)
         return chinese ? QStringLiteral("斜率时间窗必须在1到600秒之间。")
                        : QStringLiteral("The slope window must be between 1 and 600 seconds.");
+    if (!std::isfinite(referenceBand) || referenceBand < 0.1 || referenceBand > 500)
+        return chinese ? QStringLiteral("参考曲线的允许偏差必须在0.1到500度之间。")
+                       : QStringLiteral("The band around a reference run must be between 0.1 and 500 degrees.");
     for (ProcessFigure fig : kProcessFigures) {
         const FigureLimit& l = limit(fig);
         if (!finite(l.min) || !finite(l.max))
@@ -177,7 +180,7 @@ QString ProcessWindow::problem(Language language) const
 bool ProcessWindow::operator==(const ProcessWindow& o) const
 {
     return liquidus == o.liquidus && soakLow == o.soakLow && soakHigh == o.soakHigh && rateWindow == o.rateWindow
-           && limits == o.limits;
+           && referenceBand == o.referenceBand && limits == o.limits;
 }
 
 ProcessWindow ProcessWindow::read(const IniFile& ini)
@@ -188,6 +191,7 @@ ProcessWindow ProcessWindow::read(const IniFile& ini)
     w.soakLow = ini.readFloat(kSection, QStringLiteral("SoakLow"), defaults.soakLow);
     w.soakHigh = ini.readFloat(kSection, QStringLiteral("SoakHigh"), defaults.soakHigh);
     w.rateWindow = ini.readFloat(kSection, QStringLiteral("RateWindow"), defaults.rateWindow);
+    w.referenceBand = ini.readFloat(kSection, QStringLiteral("ReferenceBand"), defaults.referenceBand);
     for (ProcessFigure fig : kProcessFigures) {
         const QString stem = keyStem(fig);
         w.limit(fig).min = readLimit(ini, stem + QLatin1String("Min"), defaults.limit(fig).min);
@@ -201,7 +205,8 @@ bool ProcessWindow::write(IniFile& ini) const
     if (!ini.writeFloat(kSection, QStringLiteral("Liquidus"), liquidus)
         || !ini.writeFloat(kSection, QStringLiteral("SoakLow"), soakLow)
         || !ini.writeFloat(kSection, QStringLiteral("SoakHigh"), soakHigh)
-        || !ini.writeFloat(kSection, QStringLiteral("RateWindow"), rateWindow))
+        || !ini.writeFloat(kSection, QStringLiteral("RateWindow"), rateWindow)
+        || !ini.writeFloat(kSection, QStringLiteral("ReferenceBand"), referenceBand))
         return false;
     for (ProcessFigure fig : kProcessFigures) {
         const QString stem = keyStem(fig);

@@ -53,6 +53,7 @@ struct FigureLimit
 //   Liquidus, SoakLow, SoakHigh, RateWindow, and <Figure>Min / <Figure>Max for PeakMin,
 //   PeakMax, TimeToPeak.., TimeAboveLiquidus.., TimeNearPeak.., RampUp.., RampDown..,
 //   HeatingRate.., CoolingRate.., SoakTime.., Difference..
+//   ReferenceBand: degrees either side of a reference run's Tc that a run following it keeps
 // An absent key (or a value that is no number) reads as the default below; a key present
 // with an empty value means "no limit". Defaults are those of lead-free assembly; the
 // figures added later (TimeNearPeak, RampUp, RampDown) have no limit by default, so a
@@ -72,6 +73,9 @@ struct ProcessWindow
     double soakLow = 150;
     double soakHigh = 200;
     double rateWindow = DefaultRateWindow; // seconds the steepest slopes are fitted over
+    // A run that follows a reference run leaves its band when its Tc is further than this
+    // from the reference's at the same time of the process (°C; x 9/5 for Fahrenheit).
+    double referenceBand = 10;
     std::array<FigureLimit, ProcessFigureCount> limits = defaultLimits();
 
     FigureLimit& limit(ProcessFigure f) { return limits[size_t(f)]; }
@@ -87,7 +91,7 @@ struct ProcessWindow
     // Empty when the window can be used, else the reason in English and in Chinese: a limit
     // that is no finite number, a minimum above its maximum, a soak band whose low end is
     // not below its high end, a liquidus that is not above 0, a rate window that is not
-    // between 1 and 600 seconds.
+    // between 1 and 600 seconds, a reference band that is not between 0.1 and 500 degrees.
     QString problem(Language language) const;
 
     bool operator==(const ProcessWindow& o) const;

@@ -19,8 +19,17 @@ RecordChartView::RecordChartView(const Recording& record, QWidget* parent)
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 }
 
-void RecordChartView::redraw(float interval, const ChartStyle& style)
+void RecordChartView::setReference(std::shared_ptr<const ReferenceCurve> reference, double band)
 {
+    m_reference = std::move(reference);
+    m_referenceBand = band;
+}
+
+void RecordChartView::redraw(float interval, const ChartStyle& windowStyle)
+{
+    ChartStyle style = windowStyle;
+    style.reference = m_reference;
+    style.referenceBand = m_reference ? m_referenceBand : 0;
     DrawnFrom now = drawnFrom(interval, style);
     if (m_movingCursor && same(now, m_drawnFrom)) {
         moveCursor();
@@ -57,7 +66,8 @@ bool RecordChartView::same(const DrawnFrom& a, const DrawnFrom& b)
 {
     const auto sameStyle = [](const ChartStyle& x, const ChartStyle& y) {
         return x.language == y.language && x.celsiusText == y.celsiusText && x.fahrenheitText == y.fahrenheitText
-               && x.lineWidth == y.lineWidth && x.hotTrack == y.hotTrack && x.buttonFace == y.buttonFace;
+               && x.lineWidth == y.lineWidth && x.hotTrack == y.hotTrack && x.buttonFace == y.buttonFace
+               && x.reference == y.reference && x.referenceBand == y.referenceBand;
     };
     return a.valid && b.valid && a.interval == b.interval && sameStyle(a.style, b.style) && a.header == b.header
            && a.dots == b.dots && a.samples == b.samples && a.sampleCount == b.sampleCount && a.first == b.first

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 
 #include <QImage>
@@ -27,6 +28,10 @@ public:
     // DrawChart: the whole image again, then presented. While the mouse moves the cursor and
     // nothing the chart is drawn from has changed, only the cursor moves.
     void redraw(float interval, const ChartStyle& style);
+    // The reference run drawn behind the record's curves, with its band (degrees either side;
+    // 0 for none), in every redraw from now on; none to draw the chart without one.
+    void setReference(std::shared_ptr<const ReferenceCurve> reference, double band);
+    const std::shared_ptr<const ReferenceCurve>& reference() const { return m_reference; }
 
     const QImage& chartImage() const { return m_image; }
     int timeScale() const { return m_timeScale; }
@@ -86,6 +91,8 @@ private:
     int m_timeScale = 4;
     float m_interval = 1.0f;
     ChartStyle m_style;
+    std::shared_ptr<const ReferenceCurve> m_reference;
+    double m_referenceBand = 0;
     RecordChart::Cursor m_cursor;
     QPointer<QMenu> m_popup;
     std::optional<QRect> m_focusRect;

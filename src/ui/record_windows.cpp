@@ -572,6 +572,7 @@ void RecordWindows::TakeLinkSample(const StationStatus& status, bool newFrame)
     // Only the rows not shown yet; then the newest rows into view.
     if (activeRecordWindow() == w && m_model.extend(w->record().samples) && m_table)
         m_table->scrollToBottom();
+    emit sampleTaken(w);
     drawChart(w);
     if (w->record().isFull())
         recordingFull();

@@ -155,6 +155,8 @@ signals:
     void statusTextChanged(const QString& text);
     // The lower tab "Operator defined input" should come to the front (after Open).
     void operatorInputPageWanted();
+    // The recording target took a sample; its chart is drawn right after.
+    void sampleTaken(TfrmChild* window);
     // Runs, for the alarms and the progress: recording of a run began in `window`; the
     // station's process ended (Record is off by now); the link was lost while recording
     // (the run stays in its window and resumes when the link comes back during it); the run

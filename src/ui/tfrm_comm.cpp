@@ -19,9 +19,11 @@
 #include "link/serial_transport.h"
 #include "link/station_link.h"
 #include "link/clock.h"
+#include "profiles/profile_file.h"
 #include "ui/live_panel.h"
 #include "ui/merged_menus.h"
 #include "ui/record_windows.h"
+#include "ui/reference_run_control.h"
 #include "ui/tfrm_comm_actions.h"
 #include "ui/tfrm_comm_begin_hooks.h"
 #include "ui/tfrm_msg.h"
@@ -58,6 +60,18 @@ TfrmComm::TfrmComm(const ProgramPaths& paths, PortTransport* transport, const Cl
     // behaviour are put in place before the start-up steps run.
     installParts();
     installRunExtras();
+    // The profiles' reference runs: set on the profile page, followed while a run records.
+    ReferenceRunControl::Context references;
+    references.page = m_profilePage;
+    references.windows = m_recordWindows;
+    references.panel = m_livePanel;
+    references.alarms = m_runAlarms;
+    references.record = m_actions->actnRecord;
+    references.modelFile = profileFilePaths().modelFile();
+    references.settingsFile = m_paths.settingsFile();
+    references.fileFolder = m_paths.fileDir();
+    references.dialogParent = this;
+    new ReferenceRunControl(references, this);
     startUp();
     // Size, splitters and tab as the operator left them (after the start-up's first page).
     restoreWindowState();

@@ -83,6 +83,12 @@ TfrmProcessWindow::TfrmProcessWindow(const QString& settingsFile, const QString&
     band->addWidget(m_rateWindowLabel, 2, 0);
     band->addWidget(rateWindowEdit, 2, 1);
     band->addWidget(new QLabel(QStringLiteral("s"), m_bandGroup), 2, 3);
+    m_referenceBandLabel = new QLabel(m_bandGroup);
+    referenceBandEdit = numberEdit(m_bandGroup, QStringLiteral("editReferenceBand"));
+    m_referenceBandUnit = new QLabel(m_bandGroup);
+    band->addWidget(m_referenceBandLabel, 3, 0);
+    band->addWidget(referenceBandEdit, 3, 1);
+    band->addWidget(m_referenceBandUnit, 3, 3);
     band->setColumnStretch(0, 1);
 
     m_limitGroup = new QGroupBox(this);
@@ -130,8 +136,12 @@ TfrmProcessWindow::TfrmProcessWindow(const QString& settingsFile, const QString&
     for (int i = 0; i <= int(ProcessWindow::kPresets.size()); ++i)
         presetBox->addItem(QString());
     connect(presetBox, &QComboBox::activated, this, [this](int i) {
-        if (i > 0)
-            showWindow(ProcessWindow::preset(ProcessWindow::kPresets[size_t(i - 1)]));
+        if (i <= 0)
+            return;
+        // A preset is about the solder; the band around a reference run stays as typed.
+        ProcessWindow w = ProcessWindow::preset(ProcessWindow::kPresets[size_t(i - 1)]);
+        parseNumber(referenceBandEdit->text(), &w.referenceBand);
+        showWindow(w);
     });
     auto* presets = new QHBoxLayout;
     presets->addWidget(m_presetLabel);
@@ -160,6 +170,7 @@ void TfrmProcessWindow::showWindow(const ProcessWindow& w)
     soakLowEdit->setText(numberText(w.soakLow));
     soakHighEdit->setText(numberText(w.soakHigh));
     rateWindowEdit->setText(numberText(w.rateWindow));
+    referenceBandEdit->setText(numberText(w.referenceBand));
     for (ProcessFigure f : kProcessFigures) {
         minEdits[size_t(f)]->setText(numberText(w.limit(f).min));
         maxEdits[size_t(f)]->setText(numberText(w.limit(f).max));
@@ -188,7 +199,8 @@ bool TfrmProcessWindow::windowFromFields(ProcessWindow* window, QString* error) 
     };
     if (!required(liquidusEdit, tr("Liquidus"), &w.liquidus) || !required(soakLowEdit, tr("Soak band"), &w.soakLow)
         || !required(soakHighEdit, tr("Soak band"), &w.soakHigh)
-        || !required(rateWindowEdit, tr("Steepest slopes over"), &w.rateWindow))
+        || !required(rateWindowEdit, tr("Steepest slopes over"), &w.rateWindow)
+        || !required(referenceBandEdit, tr("Band around a reference run"), &w.referenceBand))
         return false;
     for (ProcessFigure f : kProcessFigures) {
         const QString name = figureName(f);
@@ -235,6 +247,7 @@ void TfrmProcessWindow::retranslate()
     m_liquidusLabel->setText(tr("Liquidus (used when the record's TL is 0):"));
     m_soakLabel->setText(tr("Soak band from / to:"));
     m_rateWindowLabel->setText(tr("Steepest slopes over:"));
+    m_referenceBandLabel->setText(tr("Band around a reference run: ±"));
     m_presetLabel->setText(tr("Preset:"));
     presetBox->setItemText(0, tr("(choose to fill every field)"));
     presetBox->setItemText(1, tr("Lead-free, package classified at 260 °C (thin or small)"));
@@ -243,6 +256,7 @@ void TfrmProcessWindow::retranslate()
     presetBox->setItemText(4, tr("Tin-lead (Sn63Pb37)"));
     const QString celsius = unitText(FigureKind::Temperature);
     m_liquidusUnit->setText(celsius);
+    m_referenceBandUnit->setText(celsius);
     m_soakUnit->setText(celsius);
     m_limitGroup->setTitle(tr("Limits"));
     m_minHeading->setText(tr("minimum"));

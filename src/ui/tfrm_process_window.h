@@ -35,6 +35,7 @@ public:
     QLineEdit* soakLowEdit = nullptr;
     QLineEdit* soakHighEdit = nullptr;
     QLineEdit* rateWindowEdit = nullptr;
+    QLineEdit* referenceBandEdit = nullptr;
     QComboBox* presetBox = nullptr; // first item "choose a preset", then ProcessWindow::kPresets
     std::array<QLineEdit*, ProcessFigureCount> minEdits{};
     std::array<QLineEdit*, ProcessFigureCount> maxEdits{};
@@ -61,6 +62,8 @@ private:
     QLabel* m_soakLabel = nullptr;
     QLabel* m_soakUnit = nullptr;
     QLabel* m_rateWindowLabel = nullptr;
+    QLabel* m_referenceBandLabel = nullptr;
+    QLabel* m_referenceBandUnit = nullptr;
     QLabel* m_presetLabel = nullptr;
     QLabel* m_liquidusUnit = nullptr;
     QLabel* m_minHeading = nullptr;

@@ -1,0 +1,274 @@
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "desoldering_process.h"
+#include "records/record_chart.h"
+#include "records/reference_curve.h"
+#include "records/reference_runs.h"
+
+namespace {
+
+// A run whose Tc is the reference's plus `offset(i)` at every sample.
+template <typename Offset> Recording shifted(const Recording& reference, Offset offset)
+{
+    Recording run = reference;
+    for (int i = 0; i < run.samples.size(); ++i)
+        run.samples[i].tc += float(offset(i));
+    return run;
+}
+
+Recording ramp(int n, float interval, float start, float perSecond)
+{
+    Recording r;
+    for (int i = 0; i < n; ++i) {
+        RecordSample s;
+        s.time = float(i) * interval;
+        s.tc = start + perSecond * s.time;
+        s.tb = start;
+        r.samples << s;
+    }
+    r.header.sampleInterval = interval;
+    return r;
+}
+
+bool isReferencePixel(const QColor& c)
+{
+    return c == QColor(255, 170, 170) || c == QColor(170, 170, 255) || c == QColor(255, 128, 0);
+}
+
+} // namespace
+
+class TestReferenceRuns : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void fileBytesAreTheLayout();
+    void damagedFilesAreRefusedAndChangeNothing_data();
+    void damagedFilesAreRefusedAndChangeNothing();
+    void savedFileReadsBackAndMissingFileIsEmpty();
+    void referenceFollowsTheProfileRowNames();
+    void tcIsInterpolatedOverTheProcessTime();
+    void deviationOfARunShiftedByAKnownAmount();
+    void bandExcursionsAndTheLiveWatch();
+    void fahrenheitRunFollowsACelsiusReference();
+    void chartWithoutReferenceIsUnchanged();
+    void chartDrawsTheReferenceBehindTheRun();
+};
+
+void TestReferenceRuns::fileBytesAreTheLayout()
+{
+    ReferenceRuns runs;
+    runs.setReference(QStringLiteral("board\ttab"), QStringLiteral("U\\2"), QStringLiteral("/p/line\nfeed.sld"));
+    runs.setReference(QStringLiteral(" BGA "), QStringLiteral("U1"), QStringLiteral("/x/a.sld"));
+    runs.setReference(QStringLiteral("板"), QStringLiteral("芯片"), QStringLiteral("/x/拆焊\r.sld"));
+    const QByteArray expected = QByteArray("TamselReferences 1\n") + "BGA\tU1\t/x/a.sld\n"
+                                + "board\\ttab\tU\\\\2\t/p/line\\nfeed.sld\n"
+                                + QStringLiteral("板\t芯片\t/x/拆焊\\r.sld\n").toUtf8();
+    QCOMPARE(runs.encode(), expected);
+    ReferenceRuns read;
+    QVERIFY(ReferenceRuns::decode(expected, read));
+    QVERIFY(read == runs);
+    QCOMPARE(read.referenceOf(QStringLiteral("board\ttab"), QStringLiteral("U\\2")),
+             QStringLiteral("/p/line\nfeed.sld"));
+    QCOMPARE(ReferenceRuns().encode(), QByteArray("TamselReferences 1\n"));
+}
+
+void TestReferenceRuns::damagedFilesAreRefusedAndChangeNothing_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("other first line") << QByteArray("TamselReferences 2\nA\tB\t/f.sld\n");
+    QTest::newRow("no last line end") << QByteArray("TamselReferences 1\nA\tB\t/f.sld");
+    QTest::newRow("two fields") << QByteArray("TamselReferences 1\nA\t/f.sld\n");
+    QTest::newRow("four fields") << QByteArray("TamselReferences 1\nA\tB\tC\t/f.sld\n");
+    QTest::newRow("unknown escape") << QByteArray("TamselReferences 1\nA\\q\tB\t/f.sld\n");
+    QTest::newRow("escape at the end") << QByteArray("TamselReferences 1\nA\tB\t/f.sld\\\n");
+    QTest::newRow("no file") << QByteArray("TamselReferences 1\nA\tB\t\n");
+    QTest::newRow("not UTF-8") << QByteArray("TamselReferences 1\nA\xff\tB\t/f.sld\n");
+}
+
+void TestReferenceRuns::damagedFilesAreRefusedAndChangeNothing()
+{
+    QFETCH(QByteArray, bytes);
+    ReferenceRuns runs;
+    runs.setReference(QStringLiteral("keep"), QStringLiteral("me"), QStringLiteral("/k.sld"));
+    const ReferenceRuns before = runs;
+    QString problem;
+    QVERIFY(!ReferenceRuns::decode(bytes, runs, &problem));
+    QVERIFY(!problem.isEmpty());
+    QVERIFY(runs == before);
+}
+
+void TestReferenceRuns::savedFileReadsBackAndMissingFileIsEmpty()
+{
+    QTemporaryDir dir;
+    const QString model = dir.filePath(QStringLiteral("model.irl"));
+    const QString path = ReferenceRuns::filePathFor(model);
+    QCOMPARE(path, dir.filePath(QStringLiteral("model.ref")));
+
+    ReferenceRuns runs;
+    runs.setReference(QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("/r.sld"));
+    QVERIFY(runs.load(path));
+    QVERIFY(runs.isEmpty());
+
+    runs.setReference(QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("/r.sld"));
+    QVERIFY(runs.save(path));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), runs.encode());
+    ReferenceRuns read;
+    QVERIFY(read.load(path));
+    QVERIFY(read == runs);
+
+    // A damaged file is said, and what was known stays.
+    f.close();
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("garbage\n");
+    f.close();
+    QString reason;
+    QVERIFY(!read.load(path, &reason));
+    QVERIFY(!reason.isEmpty());
+    QVERIFY(read == runs);
+}
+
+void TestReferenceRuns::referenceFollowsTheProfileRowNames()
+{
+    ReferenceRuns runs;
+    runs.setReference(QStringLiteral("BGA "), QStringLiteral(" U1"), QStringLiteral("/a.sld"));
+    QCOMPARE(runs.referenceOf(QStringLiteral("BGA"), QStringLiteral("U1")), QStringLiteral("/a.sld"));
+    QVERIFY(runs.referenceOf(QStringLiteral("BGA"), QStringLiteral("U2")).isEmpty());
+    runs.setReference(QStringLiteral("BGA"), QStringLiteral("U1"), QString());
+    QVERIFY(runs.isEmpty());
+}
+
+void TestReferenceRuns::tcIsInterpolatedOverTheProcessTime()
+{
+    const ReferenceCurve curve(ramp(11, 1.0f, 25, 2), true, QStringLiteral("r.sld"));
+    QCOMPARE(curve.tcAt(0).value(), 25.0);
+    QCOMPARE(curve.tcAt(0.5).value(), 26.0);
+    QCOMPARE(curve.tcAt(7.25).value(), 39.5);
+    QCOMPARE(curve.tcAt(10).value(), 45.0);
+    QVERIFY(!curve.tcAt(-0.1));
+    QVERIFY(!curve.tcAt(10.1));
+    QVERIFY(!curve.tcAt(std::nan("")));
+    QVERIFY(!ReferenceCurve(ramp(1, 1.0f, 25, 2), true, QString()).tcAt(0));
+}
+
+void TestReferenceRuns::deviationOfARunShiftedByAKnownAmount()
+{
+    // The reference sampled every second, the run every half second and 7.5 °C hotter.
+    const ReferenceCurve curve(ramp(101, 1.0f, 25, 2), true, QString());
+    const Recording run = shifted(ramp(201, 0.5f, 25, 2), [](int) { return 7.5; });
+    for (const RecordSample& s : run.samples)
+        QVERIFY2(qAbs(curve.deviation(s).value() - 7.5) < 1e-4, qPrintable(QString::number(s.time)));
+    RecordSample late = run.samples.last();
+    late.time = 100.5f;
+    QVERIFY(!curve.deviation(late));
+}
+
+void TestReferenceRuns::bandExcursionsAndTheLiveWatch()
+{
+    const Recording reference = DesolderingProcess::make(600, 0.5f);
+    const ReferenceCurve curve(reference, true, QString());
+    // Out by 12 °C over samples 100-139 and by -10.5 °C at 300-301; exactly 10 °C stays in.
+    const Recording run = shifted(reference, [](int i) {
+        if (i >= 100 && i <= 139)
+            return 12.0;
+        if (i == 300 || i == 301)
+            return -10.5;
+        if (i >= 400 && i < 420)
+            return 10.0;
+        return 0.0;
+    });
+    const QList<BandExcursion> expected = {{100, 139}, {300, 301}};
+    QCOMPARE(bandExcursions(run.samples, curve, 10), expected);
+    QCOMPARE(bandExcursions(run.samples, curve, 10, 120), (QList<BandExcursion>{{100, 119}}));
+    QVERIFY(bandExcursions(run.samples, curve, 13).isEmpty());
+
+    ReferenceBandWatch watch;
+    QList<int> left;
+    for (int i = 0; i < run.samples.size(); ++i)
+        if (watch.leftBand(run.samples[i], curve, 10))
+            left << i;
+    QCOMPARE(left, (QList<int>{100, 300}));
+    QVERIFY(!watch.isOutside());
+}
+
+void TestReferenceRuns::fahrenheitRunFollowsACelsiusReference()
+{
+    const ReferenceCurve curve(ramp(11, 1.0f, 25, 2), false, QString());
+    QCOMPARE(curve.tcAt(0).value(), 77.0);
+    QVERIFY(qAbs(curve.tcAt(10).value() - 113.0) < 1e-4);
+    QVERIFY(qAbs(curve.samples().first().tb - 77.0f) < 1e-4f);
+}
+
+void TestReferenceRuns::chartWithoutReferenceIsUnchanged()
+{
+    const Recording run = DesolderingProcess::make(500, 0.5f);
+    ChartStyle plain;
+    QImage before = RecordChart::newImage();
+    RecordChart::DrawChart(before, run, 0.5f, plain);
+
+    // A reference too short to be a curve, and a style whose reference was taken away,
+    // draw the chart as it was.
+    ChartStyle withShort = plain;
+    withShort.reference = std::make_shared<ReferenceCurve>(ramp(1, 0.5f, 25, 1), true, QStringLiteral("r"));
+    withShort.referenceBand = 10;
+    QImage shortRef = RecordChart::newImage();
+    RecordChart::DrawChart(shortRef, run, 0.5f, withShort);
+    QCOMPARE(shortRef, before);
+
+    ChartStyle taken = plain;
+    taken.reference = std::make_shared<ReferenceCurve>(run, true, QStringLiteral("r"));
+    QImage img = RecordChart::newImage();
+    RecordChart::DrawChart(img, run, 0.5f, taken);
+    taken.reference.reset();
+    RecordChart::DrawChart(img, run, 0.5f, taken);
+    QCOMPARE(img, before);
+}
+
+void TestReferenceRuns::chartDrawsTheReferenceBehindTheRun()
+{
+    const Recording reference = DesolderingProcess::make(600, 0.5f);
+    Recording run = shifted(reference, [](int i) { return i >= 100 && i <= 139 ? 15.0 : 0.0; });
+    run.samples.resize(200);
+    ChartStyle style;
+    style.reference = std::make_shared<ReferenceCurve>(reference, true, QStringLiteral("golden.sld"));
+    style.referenceBand = 10;
+    QImage img = RecordChart::newImage();
+    // The time axis spans the reference (300 s: 3 pixels a second), not only the run (100 s).
+    QCOMPARE(RecordChart::DrawChart(img, run, 0.5f, style), 3);
+
+    const auto x = [](double t) { return qRound(t * 3) + RecordChart::LeftX; };
+    const auto y = [](float v) { return qRound(RecordChart::Baseline - v * 2.15); };
+    // Ahead of the run only the reference: Tc and Tb in their pale colours.
+    const RecordSample& ahead = reference.samples[500];
+    QCOMPARE(img.pixelColor(x(ahead.time), y(ahead.tc)), QColor(255, 170, 170));
+    QCOMPARE(img.pixelColor(x(ahead.time), y(ahead.tb)), QColor(170, 170, 255));
+    // Where the run is, its own curves lie over the reference.
+    const RecordSample& now = run.samples[50];
+    QCOMPARE(img.pixelColor(x(now.time), y(now.tc)), QColor(255, 0, 0));
+    // The run left the band from 50 s to 69.5 s (x 215 to 273, rounded half to even): marked
+    // along the top, and nowhere else.
+    for (int px = RecordChart::LeftX; px < x(100); ++px) {
+        const bool out = px >= 215 && px <= 273;
+        QCOMPARE(img.pixelColor(px, 4) == QColor(255, 128, 0), out);
+    }
+    // The legend names the reference: dark text in its first row.
+    bool text = false;
+    for (int px = RecordChart::Width - 248; px < RecordChart::Width - 60 && !text; ++px)
+        for (int py = 12; py < 26 && !text; ++py)
+            text = img.pixelColor(px, py).value() < 100;
+    QVERIFY(text);
+
+    // Drawn the old way, segment by segment, the reference and its marks come out the same.
+    QImage every = RecordChart::newImage();
+    RecordChart::DrawChart(every, run, 0.5f, style, RecordChart::Segments::Every);
+    QCOMPARE(every, img);
+    Q_UNUSED(isReferencePixel);
+}
+
+QTEST_MAIN(TestReferenceRuns)
+#include "test_reference_runs.moc"
