@@ -79,3 +79,5 @@ ExportCommand recoverCommand();  // journal_recover.cpp
 ExportCommand catalogCommand();  // history_export.cpp
 ExportCommand historyCommand();  // history_export.cpp
 ExportCommand spcCommand();      // history_export.cpp
+ExportCommand adviseCommand();   // advice_export.cpp
+ExportCommand predictCommand();  // advice_export.cpp
