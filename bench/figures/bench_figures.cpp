@@ -1,5 +1,6 @@
 // The figures panel recomputes a record's figures after every sample, so one computation
-// over a full record (65535 samples) has to stay far below the shortest sampling interval.
+// over a full record (65535 samples) has to stay far below the shortest sampling interval:
+// the goal is under 1 ms for the figures and the verdict with its index.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -42,13 +43,22 @@ void figuresOfADesolderingRun(benchmark::State& state)
 {
     figuresAndVerdict(state, DesolderingProcess::make(int(state.range(0)), 0.5f));
 }
-BENCHMARK(figuresOfADesolderingRun)->Arg(1000)->Arg(65535)->Unit(benchmark::kMillisecond);
+BENCHMARK(figuresOfADesolderingRun)
+    ->Arg(1000)
+    ->Arg(65535)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
 
 void figuresWithEverySampleFresh(benchmark::State& state)
 {
     figuresAndVerdict(state, everySampleFresh(int(state.range(0))));
 }
-BENCHMARK(figuresWithEverySampleFresh)->Arg(65535)->Unit(benchmark::kMillisecond);
+BENCHMARK(figuresWithEverySampleFresh)
+    ->Arg(65535)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
 
 // A folder of full record files (65535 samples each), read warm: first the files alone, then
 // read and judged as `tamsel-export figures` does, on one thread. The figures should add at

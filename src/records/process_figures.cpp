@@ -1,22 +1,35 @@
 #include "records/process_figures.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
-#include <vector>
+#include <memory>
 
 namespace {
 
-// One sample that carries a reading: its time and the two temperatures, as the record
-// holds them (floats, which keeps a full record's copy small).
-struct Point
+// The readings of a record, one array per quantity, in the doubles every figure is computed
+// in. Separate arrays let the passes below run over the values they need and nothing else:
+// the figures run after every sample while recording, over up to 65535 samples.
+struct Readings
 {
-    float t;
-    float tc;
-    float tb;
+    std::unique_ptr<double[]> storage;
+    const double* t = nullptr;
+    const double* tc = nullptr;
+    const double* tb = nullptr;
+    size_t n = 0;
+    int stale = 0;
+    bool tbMeasured = false;
+    size_t size() const { return n; }
 };
 
-using Value = float Point::*;
+// One curve of the readings.
+struct Curve
+{
+    const double* t;
+    const double* v;
+    size_t n;
+};
 
 // Sample times are floats (index times the interval); a window end that lies this close
 // before the exact window length still closes the window.
@@ -25,85 +38,139 @@ constexpr double kTimeSlack = 1e-4;
 // running sums never builds up over a long record.
 constexpr size_t kSlopeRestart = 256;
 
-struct Readings
-{
-    std::vector<Point> points;
-    int stale = 0;
-    bool tbMeasured = false;
-};
-
 // Which samples are readings. A sample repeats the one before it either because no new
 // status frame arrived in time (a lost or late frame) or because the board really held
 // still; only the link knows which, and it marks the first kind as stale while recording
-// (a saved record keeps the marks beside its file). Stale samples are left out: the curve
-// runs straight from the last fresh sample before them to the first fresh one after, so the
-// rates see the true average slope across the gap, and times above a line are measured on
-// that straight line. A stretch at the end has no fresh sample after it; the figures end at
-// the last fresh one, as if the recording had stopped when the frames did. Samples without
-// a mark are real, however alike they are: a level hold stays a hold.
+// (a saved record keeps the marks beside its file, a journal as entries of their own). Stale
+// samples are left out: the curve runs straight from the last fresh sample before them to
+// the first fresh one after, so the rates see the true average slope across the gap, and
+// times above a line are measured on that straight line. A stretch at the end has no fresh
+// sample after it; the figures end at the last fresh one, as if the recording had stopped
+// when the frames did. Samples without a mark are real, however alike they are: a level
+// hold stays a hold.
 //
 // Samples of a damaged file whose time or temperatures are no finite number, or whose time
 // does not come after the previous one, are skipped as well.
 Readings readingsOf(const QList<RecordSample>& samples)
 {
     Readings r;
-    r.points.reserve(size_t(samples.size()));
+    const size_t count = size_t(samples.size());
+    // One block for the three arrays, written once (no zeroing first).
+    r.storage.reset(new double[3 * count]);
+    double* t = r.storage.get();
+    double* tc = t + count;
+    double* tb = tc + count;
+    size_t n = 0;
+    bool tbMeasured = false;
+    float last = -std::numeric_limits<float>::infinity();
     for (const RecordSample& s : samples) {
-        if (!std::isfinite(s.time) || !std::isfinite(s.tc) || !std::isfinite(s.tb))
-            continue;
-        if (!r.points.empty() && !(s.time > r.points.back().t))
+        // x - x is 0 for a finite x and NaN for an infinite one or NaN: one test for all three.
+        const float finite = (s.time - s.time) + (s.tc - s.tc) + (s.tb - s.tb);
+        if (!(finite == 0) || !(s.time > last))
             continue;
         if (s.stale) {
             ++r.stale;
             continue;
         }
-        if (s.tb != 0)
-            r.tbMeasured = true;
-        r.points.push_back({s.time, s.tc, s.tb});
+        tbMeasured = tbMeasured || s.tb != 0;
+        t[n] = last = s.time;
+        tc[n] = s.tc;
+        tb[n] = s.tb;
+        ++n;
     }
+    r.t = t;
+    r.tc = tc;
+    r.tb = tb;
+    r.n = n;
+    r.tbMeasured = tbMeasured;
     return r;
 }
 
-// Seconds during which the straight line through the points lies within [low, high],
-// from point `from` to point `to`.
-double timeWithin(const std::vector<Point>& p, Value v, size_t from, size_t to, double low, double high)
+// The largest value; four running maxima keep the comparisons from waiting on each other.
+double largest(const double* v, size_t n)
 {
-    double total = 0;
-    for (size_t i = from; i < to; ++i) {
-        const double v0 = p[i].*v;
-        const double v1 = p[i + 1].*v;
-        const double dt = double(p[i + 1].t) - p[i].t;
-        const bool in0 = v0 >= low && v0 <= high;
-        const bool in1 = v1 >= low && v1 <= high;
-        if (in0 && in1) { // a straight line between two points inside stays inside
-            total += dt;
-            continue;
+    double m[4] = {v[0], v[0], v[0], v[0]};
+    size_t i = 0;
+    for (; i + 4 <= n; i += 4)
+        for (int k = 0; k < 4; ++k)
+            m[k] = v[i + k] > m[k] ? v[i + k] : m[k];
+    for (; i < n; ++i)
+        m[0] = v[i] > m[0] ? v[i] : m[0];
+    return std::max(std::max(m[0], m[1]), std::max(m[2], m[3]));
+}
+
+// Seconds during which the straight line through the points lies at or above `level`, for
+// two levels in one pass; `level2` is not below `level1`.
+void timesAbove(const Curve& c, double level1, double level2, double& above1, double& above2)
+{
+    // Only the stretch from the first to the last point at or above the lower level counts,
+    // and a run spends most of its record below it (heating up, cooling down, idle).
+    size_t first = 0;
+    while (first < c.n && c.v[first] < level1)
+        ++first;
+    size_t last = c.n;
+    while (last > first && c.v[last - 1] < level1)
+        --last;
+    const size_t from = first > 0 ? first - 1 : 0;
+    const size_t to = std::min(last + 1, c.n);
+    // Whole segments above a level come in runs of points; a run adds its length when it
+    // ends, so the loop itself only compares, and the work is done where the line crosses.
+    struct Level
+    {
+        double level;
+        bool in = false;
+        double runStart = 0;
+        double total = 0;
+    };
+    Level levels[2] = {{level1}, {level2}};
+    const auto cross = [&c](Level& l, size_t i, bool in) {
+        if (in == l.in)
+            return;
+        const double v0 = c.v[i - 1];
+        const double v1 = c.v[i];
+        const double dt = c.t[i] - c.t[i - 1];
+        // The part of the segment, as a fraction 0..1, where the value is below the level
+        // when rising, above it when falling.
+        const double a = (l.level - v0) / (v1 - v0);
+        if (in) {
+            l.total += (1 - a) * dt;
+            l.runStart = c.t[i];
+        } else {
+            l.total += (c.t[i - 1] - l.runStart) + a * dt;
         }
-        if ((v0 < low && v1 < low) || (v0 > high && v1 > high) || v0 == v1)
-            continue;
-        // The part of the segment, as a fraction 0..1, where the value is inside the band.
-        double a = (low - v0) / (v1 - v0);
-        double b = (high - v0) / (v1 - v0);
-        if (a > b)
-            std::swap(a, b);
-        a = std::max(a, 0.0);
-        b = std::min(b, 1.0);
-        if (b > a)
-            total += (b - a) * dt;
+        l.in = in;
+    };
+    if (from < to) {
+        for (Level& l : levels) {
+            l.in = c.v[from] >= l.level;
+            l.runStart = c.t[from];
+        }
     }
-    return total;
+    for (size_t i = from + 1; i < to; ++i) {
+        const bool in1 = c.v[i] >= levels[0].level;
+        const bool in2 = c.v[i] >= levels[1].level;
+        if (in1 != levels[0].in || in2 != levels[1].in) {
+            cross(levels[0], i, in1);
+            cross(levels[1], i, in2);
+        }
+    }
+    for (Level& l : levels)
+        if (l.in && from < to)
+            l.total += c.t[to - 1] - l.runStart;
+    above1 = levels[0].total;
+    above2 = levels[1].total;
 }
 
 // The time the line last rose through `level` before point `before`: the last point at or
 // below it and the one after. None when no point before was at or below it.
-std::optional<double> lastRiseThrough(const std::vector<Point>& p, Value v, size_t before, double level)
+std::optional<double> lastRiseThrough(const Curve& c, size_t before, double level)
 {
     for (size_t i = before; i-- > 0;) {
-        if (p[i].*v <= level) {
-            const double v0 = p[i].*v;
-            const double v1 = p[i + 1].*v;
-            const double dt = double(p[i + 1].t) - p[i].t;
-            return double(p[i].t) + (v1 > v0 ? (level - v0) / (v1 - v0) * dt : 0.0);
+        if (c.v[i] <= level) {
+            const double v0 = c.v[i];
+            const double v1 = c.v[i + 1];
+            const double dt = c.t[i + 1] - c.t[i];
+            return c.t[i] + (v1 > v0 ? (level - v0) / (v1 - v0) * dt : 0.0);
         }
     }
     return std::nullopt;
@@ -111,81 +178,116 @@ std::optional<double> lastRiseThrough(const std::vector<Point>& p, Value v, size
 
 // The steepest rise and fall as least-squares slopes over every stretch of `window`
 // seconds: from each point to the last point no more than a window after it, where that
-// stretch spans (nearly) the whole window. Running sums keep it linear in the samples.
-void steepestSlopes(const std::vector<Point>& p, Value v, double window, CurveFigures& c)
+// stretch spans (nearly) the whole window. Running sums keep it linear in the samples; the
+// sums of the times are shared by the curves (Tc, and Tb where it was measured).
+template <size_t Curves>
+void steepestSlopes(const double* time, const std::array<const double*, Curves>& values, size_t size, double window,
+                    const std::array<CurveFigures*, Curves>& out)
 {
-    double up = -std::numeric_limits<double>::infinity();
-    double down = up;
+    std::array<double, Curves> up;
+    std::array<double, Curves> down;
+    up.fill(-std::numeric_limits<double>::infinity());
+    down.fill(-std::numeric_limits<double>::infinity());
     size_t j = 0; // one past the stretch's last point
-    double origin = 0, n = 0, st = 0, sv = 0, stt = 0, stv = 0;
+    double origin = 0, n = 0, st = 0, stt = 0;
+    std::array<double, Curves> sv{}, stv{};
     const auto add = [&](size_t k, double sign) {
-        const double t = double(p[k].t) - origin;
-        const double y = p[k].*v;
+        const double t = time[k] - origin;
         n += sign;
         st += sign * t;
-        sv += sign * y;
         stt += sign * t * t;
-        stv += sign * t * y;
+        for (size_t c = 0; c < Curves; ++c) {
+            const double y = values[c][k];
+            sv[c] += sign * y;
+            stv[c] += sign * t * y;
+        }
     };
-    for (size_t i = 0; i + 1 < p.size(); ++i) {
+    for (size_t i = 0; i + 1 < size; ++i) {
+        const double end = time[i] + window;
+        const double reach = end + kTimeSlack;
         if (i % kSlopeRestart == 0) {
-            origin = p[i].t;
-            n = st = sv = stt = stv = 0;
+            origin = time[i];
+            n = st = stt = 0;
+            sv.fill(0);
+            stv.fill(0);
             j = i;
+            while (j < size && time[j] <= reach)
+                add(j++, +1);
+        } else if (j < size && time[j] <= reach && (j + 1 == size || time[j + 1] > reach)) {
+            // The usual step: one point leaves and one enters. Their differences go into the
+            // sums at once, so each sum waits on one addition per step, not two.
+            const double t0 = time[i - 1] - origin;
+            const double t1 = time[j] - origin;
+            st += t1 - t0;
+            stt += t1 * t1 - t0 * t0;
+            for (size_t c = 0; c < Curves; ++c) {
+                const double y0 = values[c][i - 1];
+                const double y1 = values[c][j];
+                sv[c] += y1 - y0;
+                stv[c] += t1 * y1 - t0 * y0;
+            }
+            ++j;
         } else {
             add(i - 1, -1);
+            while (j < size && time[j] <= reach)
+                add(j++, +1);
         }
-        while (j < p.size() && double(p[j].t) - p[i].t <= window + kTimeSlack)
-            add(j++, +1);
-        if (double(p[j - 1].t) - p[i].t < window - kTimeSlack) {
-            if (j == p.size())
+        if (time[j - 1] < end - kTimeSlack) {
+            if (j == size)
                 break; // the rest of the record is shorter than the window
             continue;  // a gap: the next point lies beyond the window
         }
         const double denominator = n * stt - st * st;
         if (n < 2 || !(denominator > 0))
             continue;
-        const double slope = (n * stv - st * sv) / denominator;
-        up = std::max(up, slope);
-        down = std::max(down, -slope);
+        const double scale = 1 / denominator;
+        for (size_t c = 0; c < Curves; ++c) {
+            const double slope = (n * stv[c] - st * sv[c]) * scale;
+            up[c] = std::max(up[c], slope);
+            down[c] = std::max(down[c], -slope);
+        }
     }
-    if (std::isfinite(up)) {
-        c.heatingRate = std::max(0.0, up);
-        c.coolingRate = std::max(0.0, down);
+    for (size_t c = 0; c < Curves; ++c) {
+        if (std::isfinite(up[c])) {
+            out[c]->heatingRate = std::max(0.0, up[c]);
+            out[c]->coolingRate = std::max(0.0, down[c]);
+        }
     }
 }
 
-CurveFigures curveFigures(const std::vector<Point>& p, Value v, const ProcessFigures& f)
+// Every figure of one curve but the steepest slopes.
+CurveFigures curveFigures(const Curve& p, const ProcessFigures& f)
 {
     const double ambient = f.celsius ? 25.0 : 77.0;
     const double nearPeak = f.celsius ? 5.0 : 9.0;
 
     CurveFigures c;
+    const double top = largest(p.v, p.n);
     size_t peak = 0;
-    size_t lastPeak = 0;
-    for (size_t i = 1; i < p.size(); ++i) {
-        if (p[i].*v > p[peak].*v)
-            peak = lastPeak = i;
-        else if (p[i].*v == p[peak].*v)
-            lastPeak = i;
-    }
-    c.peak = p[peak].*v;
-    c.peakTime = p[peak].t;
+    while (p.v[peak] != top)
+        ++peak;
+    size_t lastPeak = p.n - 1;
+    while (p.v[lastPeak] != top)
+        --lastPeak;
+    c.peak = top;
+    c.peakTime = p.t[peak];
 
-    if (const std::optional<double> start = lastRiseThrough(p, v, peak, ambient))
+    if (const std::optional<double> start = lastRiseThrough(p, peak, ambient))
         c.timeToPeak = c.peakTime - *start;
-    c.timeAboveLiquidus = timeWithin(p, v, 0, p.size() - 1, f.liquidus, std::numeric_limits<double>::infinity());
-    c.timeNearPeak = timeWithin(p, v, 0, p.size() - 1, c.peak - nearPeak, std::numeric_limits<double>::infinity());
+    if (f.liquidus <= c.peak - nearPeak)
+        timesAbove(p, f.liquidus, c.peak - nearPeak, c.timeAboveLiquidus, c.timeNearPeak);
+    else
+        timesAbove(p, c.peak - nearPeak, f.liquidus, c.timeNearPeak, c.timeAboveLiquidus);
 
     if (c.peak > f.liquidus) {
-        if (const std::optional<double> up = lastRiseThrough(p, v, peak, f.liquidus); up && c.peakTime > *up)
+        if (const std::optional<double> up = lastRiseThrough(p, peak, f.liquidus); up && c.peakTime > *up)
             c.rampUp = (c.peak - f.liquidus) / (c.peakTime - *up);
-        for (size_t i = lastPeak + 1; i < p.size(); ++i) {
-            if (p[i].*v <= f.liquidus) {
-                const double v0 = p[i - 1].*v;
-                const double v1 = p[i].*v;
-                const double down = double(p[i - 1].t) + (v0 - f.liquidus) / (v0 - v1) * (double(p[i].t) - p[i - 1].t);
-                const double from = p[lastPeak].t;
+        for (size_t i = lastPeak + 1; i < p.n; ++i) {
+            if (p.v[i] <= f.liquidus) {
+                const double v0 = p.v[i - 1];
+                const double v1 = p.v[i];
+                const double down = p.t[i - 1] + (v0 - f.liquidus) / (v0 - v1) * (p.t[i] - p.t[i - 1]);
+                const double from = p.t[lastPeak];
                 if (down > from)
                     c.rampDown = (c.peak - f.liquidus) / (down - from);
                 break;
@@ -195,19 +297,17 @@ CurveFigures curveFigures(const std::vector<Point>& p, Value v, const ProcessFig
 
     // The soak: up to the first time the line reaches the band's high end before the peak.
     for (size_t i = 1; i <= peak; ++i) {
-        if (p[i].*v >= f.soakHigh) {
-            const double v0 = p[i - 1].*v;
-            const double v1 = p[i].*v;
+        if (p.v[i] >= f.soakHigh) {
+            const double v0 = p.v[i - 1];
+            const double v1 = p.v[i];
             if (v0 >= f.soakHigh)
                 break; // the curve started above the band
-            const double high = double(p[i - 1].t) + (f.soakHigh - v0) / (v1 - v0) * (double(p[i].t) - p[i - 1].t);
-            if (const std::optional<double> low = lastRiseThrough(p, v, i, f.soakLow))
+            const double high = p.t[i - 1] + (f.soakHigh - v0) / (v1 - v0) * (p.t[i] - p.t[i - 1]);
+            if (const std::optional<double> low = lastRiseThrough(p, i, f.soakLow))
                 c.soakTime = high - *low;
             break;
         }
     }
-
-    steepestSlopes(p, v, f.rateWindow, c);
     return c;
 }
 
@@ -300,17 +400,27 @@ ProcessFigures ProcessFigures::of(const QList<RecordSample>& samples, const Reco
 
     const Readings r = readingsOf(samples);
     f.staleSamples = r.stale;
-    if (r.points.size() < 2)
+    if (r.size() < 2)
         return f;
 
-    f.tc = curveFigures(r.points, &Point::tc, f);
-    if (r.tbMeasured) {
-        f.tb = curveFigures(r.points, &Point::tb, f);
-        double d = 0;
-        for (const Point& p : r.points)
-            d = std::max(d, std::abs(double(p.tc) - p.tb));
-        f.difference = d;
+    f.tc = curveFigures({r.t, r.tc, r.size()}, f);
+    if (!r.tbMeasured) {
+        steepestSlopes<1>(r.t, {r.tc}, r.size(), f.rateWindow, {&*f.tc});
+        return f;
     }
+    f.tb = curveFigures({r.t, r.tb, r.size()}, f);
+    steepestSlopes<2>(r.t, {r.tc, r.tb}, r.size(), f.rateWindow, {&*f.tc, &*f.tb});
+    double d[4] = {0, 0, 0, 0};
+    size_t i = 0;
+    for (; i + 4 <= r.size(); i += 4) {
+        for (int k = 0; k < 4; ++k) {
+            const double e = std::abs(r.tc[i + k] - r.tb[i + k]);
+            d[k] = e > d[k] ? e : d[k];
+        }
+    }
+    for (; i < r.size(); ++i)
+        d[0] = std::max(d[0], std::abs(r.tc[i] - r.tb[i]));
+    f.difference = std::max(std::max(d[0], d[1]), std::max(d[2], d[3]));
     return f;
 }
 
