@@ -205,8 +205,7 @@ bool ProcessWindow::write(IniFile& ini) const
     if (!ini.writeFloat(kSection, QStringLiteral("Liquidus"), liquidus)
         || !ini.writeFloat(kSection, QStringLiteral("SoakLow"), soakLow)
         || !ini.writeFloat(kSection, QStringLiteral("SoakHigh"), soakHigh)
-        || !ini.writeFloat(kSection, QStringLiteral("RateWindow"), rateWindow)
-        || !ini.writeFloat(kSection, QStringLiteral("ReferenceBand"), referenceBand))
+        || !ini.writeFloat(kSection, QStringLiteral("RateWindow"), rateWindow))
         return false;
     for (ProcessFigure fig : kProcessFigures) {
         const QString stem = keyStem(fig);
@@ -214,5 +213,6 @@ bool ProcessWindow::write(IniFile& ini) const
             || !writeLimit(ini, stem + QLatin1String("Max"), limit(fig).max))
             return false;
     }
-    return true;
+    // After the keys that were there before it, so their lines stay as they were.
+    return ini.writeFloat(kSection, QStringLiteral("ReferenceBand"), referenceBand);
 }

@@ -74,6 +74,7 @@ private slots:
         w.limit(ProcessFigure::HeatingRate) = {0.5, 2.5};
         w.limit(ProcessFigure::SoakTime) = {}; // no limit at all
         w.limit(ProcessFigure::Difference).max = 40;
+        w.referenceBand = 7.5;
         {
             IniFile ini(path());
             QVERIFY2(w.write(ini), qPrintable(ini.errorString()));
@@ -90,7 +91,8 @@ private slots:
                                              "HeatingRateMin=0.5\r\nHeatingRateMax=2.5\r\n"
                                              "CoolingRateMin=\r\nCoolingRateMax=6\r\n"
                                              "SoakTimeMin=\r\nSoakTimeMax=\r\n"
-                                             "DifferenceMin=\r\nDifferenceMax=40\r\n"));
+                                             "DifferenceMin=\r\nDifferenceMax=40\r\n"
+                                             "ReferenceBand=7.5\r\n"));
         const IniFile again(path());
         QCOMPARE(ProcessWindow::read(again), w);
         QCOMPARE(again.readInteger("Option", "language", 7), 0);
@@ -130,6 +132,7 @@ private slots:
         QTest::newRow("minimum above maximum") << 2;
         QTest::newRow("limit no number") << 3;
         QTest::newRow("slope window 0") << 4;
+        QTest::newRow("reference band 0") << 5;
     }
     void unusableWindowsAreNamed()
     {
@@ -150,6 +153,9 @@ private slots:
             break;
         case 4:
             w.rateWindow = 0;
+            break;
+        case 5:
+            w.referenceBand = 0;
             break;
         }
         QVERIFY(!w.problem(Language::English).isEmpty());
