@@ -275,6 +275,31 @@ private slots:
         QCOMPARE(f.probe().nextSampleTick(), start + 5000);
     }
 
+    // A sample taken when no status frame has come since the sample before only repeats that
+    // frame: the link says so, and the next one after a frame is fresh again.
+    void sampleWithoutANewFrameIsMarked()
+    {
+        LinkFixture f;
+        f.alive();
+        f.link->setSamplingInterval(1.0f);
+        f.link->recordingSwitchedOn();
+        f.receiveFrame(status(110));
+        run(f, 1020, true); // the first sample, then its poll answered
+        QCOMPARE(f.target.newFrames, QList<bool>{true});
+        // A late tick takes the sample due and polls; the answer comes, and the samples that
+        // are still due follow one per tick, the second with no frame since the first.
+        f.tickAfter(3500);
+        f.receiveFrame(status(120));
+        f.tickAfter(1);
+        f.tickAfter(1);
+        QCOMPARE(f.target.newFrames, (QList<bool>{true, true, true, false}));
+        QCOMPARE(f.target.samples[3].word(StationStatus::Word::Tc), uint16_t(120)); // the last frame again
+        f.receiveFrame(status(130));
+        f.tickAfter(500);
+        QCOMPARE(f.target.newFrames, (QList<bool>{true, true, true, false, true}));
+        QCOMPARE(f.target.samples[4].word(StationStatus::Word::Tc), uint16_t(130));
+    }
+
     void sampleDeadlineSurvivesTickWrap()
     {
         LinkFixture f;

@@ -30,6 +30,11 @@ public:
             *log << QStringLiteral("show");
     }
     void TakeSample(const StationStatus& status) override { samples.append(status); }
+    void TakeLinkSample(const StationStatus& status, bool newFrame) override
+    {
+        newFrames.append(newFrame);
+        TakeSample(status);
+    }
 
     bool active = true;
     bool celsius = false;
@@ -38,5 +43,6 @@ public:
     int headerShows = 0;
     StationStatus lastHeaderStatus;
     QList<StationStatus> samples;
+    QList<bool> newFrames; // per sample the link took: had a status frame arrived since the last?
     QStringList* log = nullptr;
 };
