@@ -39,9 +39,12 @@ public:
 
 protected:
     void changeEvent(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void retranslate();
+    // Pictures wider than the page shrink to it (keeping their shape) and grow back with it.
+    void fitPictures();
 
     QTextBrowser* m_browser;
     QToolBar* m_toolBar;
@@ -49,4 +52,5 @@ private:
     QAction* m_forward;
     QAction* m_home;
     QUrl m_homePage;
+    bool m_fitting = false;
 };

@@ -1,17 +1,25 @@
 // The about box, the help command and the Window menu's arrangements, through real widgets.
 
+#include <algorithm>
 #include <memory>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QTextBrowser>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFragment>
+#include <QTextList>
 #include <QTest>
 #include <QUrl>
 
@@ -213,6 +221,94 @@ private slots:
         QVERIFY(watcher.seen[0].startsWith(QStringLiteral("The user guide ")));
         QVERIFY(watcher.seen[0].contains(QStringLiteral("index.html")));
         QVERIFY(!frm.findChild<HelpWindow*>());
+    }
+
+    // The guide as shipped, in the program's help window: every picture is found and stands on
+    // its own line (not beside a heading, a caption or a contents entry), none is wider than the
+    // page, and the contents name the chapters as they are numbered.
+    void shippedGuideReadsWellInTheHelpWindow_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::newRow("English") << "en";
+        QTest::newRow("Chinese") << "zh";
+    }
+    void shippedGuideReadsWellInTheHelpWindow()
+    {
+        QFETCH(QString, lang);
+        // The source tree's guide (tests/data need not exist, so the path is cleaned first).
+        const QString guide = QDir::cleanPath(QStringLiteral(TAMSEL_TEST_DATA "/../../data/help/") + lang
+                                              + QStringLiteral("/index.html"));
+        QVERIFY2(QFileInfo(guide).isFile(), qPrintable(guide));
+        HelpWindow help(nullptr);
+        help.resize(900, 700);
+        help.showPage(guide);
+        QVERIFY(QTest::qWaitForWindowExposed(&help));
+        QTextDocument* doc = help.browser()->document();
+
+        const auto pictures = [doc] {
+            QList<std::pair<QTextBlock, QTextImageFormat>> found;
+            for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
+                for (auto it = b.begin(); !it.atEnd(); ++it)
+                    if (it.fragment().charFormat().isImageFormat())
+                        found.append({b, it.fragment().charFormat().toImageFormat()});
+            return found;
+        };
+        // A picture as the help window loads it.
+        const auto ownSize = [&help](const QString& name) {
+            const QVariant r = help.browser()->loadResource(QTextDocument::ImageResource, QUrl(name));
+            return QImage::fromData(r.toByteArray()).size();
+        };
+        QCOMPARE(pictures().size(), 14);
+        QSet<QString> names;
+        for (const auto& [block, image] : pictures()) {
+            names.insert(image.name());
+            QVERIFY2(!ownSize(image.name()).isEmpty(), qPrintable(image.name()));
+            QVERIFY2(block.text() == QString(QChar::ObjectReplacementCharacter), qPrintable(block.text()));
+        }
+        QCOMPARE(names.size(), 14);
+
+        // A narrow window: the wide pictures shrink to the page, keep their shape, nothing
+        // scrolls sideways; a wide one draws them at their size again.
+        qreal narrowRoom = 0;
+        for (int width : {480, 900}) {
+            help.resize(width, 700);
+            const auto fits = [&] {
+                const qreal room = help.browser()->viewport()->width();
+                for (const auto& [block, image] : pictures())
+                    if (image.width() <= 0 || image.width() > room)
+                        return false;
+                return true;
+            };
+            QTRY_VERIFY_WITH_TIMEOUT(fits(), 5000);
+            qreal widest = 0;
+            for (const auto& [block, image] : pictures()) {
+                const QSize own = ownSize(image.name());
+                QVERIFY2(qAbs(image.height() / image.width() - qreal(own.height()) / own.width()) < 0.01,
+                         qPrintable(image.name()));
+                widest = std::max(widest, image.width());
+            }
+            if (width == 480) {
+                QTRY_COMPARE_WITH_TIMEOUT(help.browser()->horizontalScrollBar()->maximum(), 0, 5000);
+                narrowRoom = help.browser()->viewport()->width();
+            } else {
+                QVERIFY(widest > narrowRoom);
+            }
+        }
+
+        // The contents list and the chapters' headings agree, number for number.
+        QStringList contents;
+        QStringList chapters;
+        QTextList* list = nullptr;
+        for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+            if (b.blockFormat().headingLevel() == 2)
+                chapters << b.text().trimmed();
+            else if (!list && b.textList())
+                list = b.textList();
+        }
+        QVERIFY(list);
+        for (int i = 0; i < list->count(); ++i)
+            contents << QString::number(i + 1) + QStringLiteral(". ") + list->item(i).text().trimmed();
+        QCOMPARE(contents, chapters);
     }
 
     void windowCommandsArrangeThreeRecordWindows()
