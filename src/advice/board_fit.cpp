@@ -112,6 +112,7 @@ BoardModel tcModel(BoardModel m, const Vector& x)
     m.lag = clampTo(std::exp(x[1]), 0.05, 600.0);
     m.maxRate = clampTo(std::exp(x[2]), 0.01, 100.0);
     m.coolingLag = clampTo(std::exp(x[3]), 1.0, 10000.0);
+    m.ceiling = m.roomTemperature() + clampTo(std::exp(x[4]), 20.0, 5000.0);
     return m;
 }
 
@@ -252,16 +253,18 @@ BoardFit BoardFit::fit(const QList<FitRun>& runs)
     const auto tcCost = [&](const Vector& x) { return meanSquare(tcModel(base, x), prepared, false); };
     Vector bestX;
     double bestCost = INFINITY;
-    for (const Vector& x0 : {Vector{2.0, std::log(5.0), std::log(2.0 * degree), std::log(60.0)},
-                             Vector{6.0, std::log(15.0), std::log(1.0 * degree), std::log(150.0)}}) {
-        const Vector x = minimise(tcCost, x0, {2.0, 0.7, 0.5, 0.7}, 400);
+    for (const Vector& x0 :
+         {Vector{2.0, std::log(5.0), std::log(2.0 * degree), std::log(60.0), std::log(2000.0)},
+          Vector{6.0, std::log(15.0), std::log(1.0 * degree), std::log(150.0), std::log(2000.0)},
+          Vector{2.0, std::log(5.0), std::log(3.0 * degree), std::log(60.0), std::log(250.0 * degree)}}) {
+        const Vector x = minimise(tcCost, x0, {2.0, 0.7, 0.5, 0.7, 0.5}, 500);
         const double c = tcCost(x);
         if (c < bestCost) {
             bestCost = c;
             bestX = x;
         }
     }
-    bestX = minimise(tcCost, bestX, {0.5, 0.2, 0.2, 0.2}, 300);
+    bestX = minimise(tcCost, bestX, {0.5, 0.2, 0.2, 0.2, 0.3}, 400);
     result.model = tcModel(base, bestX);
     result.residual = std::sqrt(tcCost(bestX));
 

@@ -83,7 +83,7 @@ QList<RecordSample> BoardModel::predict(const AdviceProfile& p, const Start& sta
             const bool heated = response < heatEnd;
             double rate = heated ? (setValue(p, start.tc, ramp, response) - tc) / lag : (room - tc) / coolingLag;
             if (heated)
-                rate = std::min(rate, maxRate);
+                rate = std::min(rate, maxRate * (ceiling - tc) / std::max(1.0, ceiling - room));
             const double bottom = heated && tb < p[ProfileValue::TB] ? bottomRate : 0.0;
             const double boardTarget = room + boardShare * (tc - room) + boardOffset;
             tc += rate * h;

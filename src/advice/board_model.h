@@ -13,7 +13,8 @@
 // on the sensor. A closed loop around a heater and a thermal mass behaves, seen from the set
 // value, like a first-order lag; the heater's response and the sensor's view add a dead time;
 // a heater at full power cannot heat faster than its power over the mass allows, which is a
-// limit on the heating rate. After the hold the heater is off and the part cools towards the
+// limit on the heating rate, and as the part's losses grow with its temperature that limit
+// falls towards the hottest the heater can hold. After the hold the heater is off and the part cools towards the
 // room through the fan: a second, independent lag. A higher-order or thermal-network model
 // would fit a single run no better within the sensor's whole-degree readings, and its extra
 // numbers would not be pinned down by one run.
@@ -25,9 +26,13 @@
 // Temperatures are in the record's unit, rates in that unit per second, times in seconds.
 struct BoardModel
 {
-    double deadTime = 2;    // s between a set value and the part's answer to it
-    double lag = 5;         // s, the closed loop's time constant
-    double maxRate = 3;     // the fastest the part heats
+    double deadTime = 2; // s between a set value and the part's answer to it
+    double lag = 5;      // s, the closed loop's time constant
+    double maxRate = 3;  // the fastest the part heats, near the room's temperature
+    // The hottest the heater can hold the part: its full power against the part's losses.
+    // The fastest heating falls in proportion on the way there (maxRate at the room, none
+    // at the ceiling).
+    double ceiling = 1000;
     double coolingLag = 60; // s, cooling towards the room after the hold
     double boardLag = 15;   // s
     double boardShare = 0.8;

@@ -71,6 +71,10 @@ A process runs the profile its flow had when it started; a parameter write or a 
 selecting another flow meanwhile changes what is reported, not the process.
 Without --state every flow starts with the default profile: desoldering, IR, Celsius,
 T0 100, TB 150, T1 120, S1 50, T2 140, TL 183, S2 45, T3 195, S3 15, K 0, 0, 128, 63.
+With --board-seed or any board option, Tc and Tb come from heat flows: the top heater's
+power (up to its limit) against the part's thermal mass after the dead time, the board's
+coupling to the part and its own bottom heater, losses to the room (larger with the fan in
+cooling), and the part's sensor reading off by its offset, with noise.
 Exit status: 0 after quit or a signal, 1 when the port or the state file fails, 2 for
 wrong options.
 )";
@@ -197,6 +201,60 @@ int main(int argc, char* argv[])
         QStringLiteral("n"));
     parser.addOptions({linkOption, deviceOption, baudOption, stateOption, speedOption, dropOption, corruptOption,
                        noiseOption, muteHelloOption, silentAfterOption, seedOption});
+    // Board physics: any of these replaces the simple thermal model by heat flows.
+    const QCommandLineOption boardSeedOption(
+        QStringLiteral("board-seed"),
+        QStringLiteral("Heat a board drawn at random from seed <n> (the same seed, the same board); the "
+                       "options below change single values of it."),
+        QStringLiteral("n"));
+    struct BoardValue
+    {
+        QCommandLineOption option;
+        double BoardPhysics::*field;
+        double low;
+        double high;
+    };
+    const QList<BoardValue> boardValues{
+        {{QStringLiteral("thermal-mass"), QStringLiteral("The part's thermal mass, J/K (default 20)."),
+          QStringLiteral("j")},
+         &BoardPhysics::partMass,
+         1,
+         10000},
+        {{QStringLiteral("heater-power"), QStringLiteral("The top heater's full power, W (default 60)."),
+          QStringLiteral("w")},
+         &BoardPhysics::heaterPower,
+         1,
+         100000},
+        {{QStringLiteral("heater-limit"),
+          QStringLiteral("Share of the top heater's power the controller may use, 0.05 to 1 (default 1)."),
+          QStringLiteral("share")},
+         &BoardPhysics::heaterLimit,
+         0.05,
+         1},
+        {{QStringLiteral("dead-time"), QStringLiteral("Seconds from the heater's command to its heat (default 2)."),
+          QStringLiteral("s")},
+         &BoardPhysics::deadTime,
+         0,
+         60},
+        {{QStringLiteral("coupling"), QStringLiteral("Heat flow between part and board, W/K (default 0.2)."),
+          QStringLiteral("w-per-k")},
+         &BoardPhysics::coupling,
+         0,
+         1000},
+        {{QStringLiteral("sensor-offset"), QStringLiteral("Degrees C the part's sensor reads high (default 0)."),
+          QStringLiteral("deg")},
+         &BoardPhysics::sensorOffset,
+         -50,
+         50},
+        {{QStringLiteral("board-noise"), QStringLiteral("Amplitude of the readings' noise, degrees C (default 0.4)."),
+          QStringLiteral("deg")},
+         &BoardPhysics::noise,
+         0,
+         20},
+    };
+    parser.addOption(boardSeedOption);
+    for (const BoardValue& v : boardValues)
+        parser.addOption(v.option);
 
     if (!parser.parse(QCoreApplication::arguments()))
         return usageError(parser.errorText());
@@ -240,6 +298,30 @@ int main(int argc, char* argv[])
     }
 
     StationModel model(opt.seed + 1);
+    bool withBoard = parser.isSet(boardSeedOption);
+    BoardPhysics board;
+    if (withBoard) {
+        const uint boardSeed = parser.value(boardSeedOption).toUInt(&ok);
+        if (!ok)
+            return usageError(
+                QStringLiteral("--board-seed needs a whole number, not \"%1\"").arg(parser.value(boardSeedOption)));
+        board = BoardPhysics::random(boardSeed);
+    }
+    for (const BoardValue& v : boardValues) {
+        if (!parser.isSet(v.option))
+            continue;
+        const double value = parser.value(v.option).toDouble(&ok);
+        if (!ok || !(value >= v.low && value <= v.high))
+            return usageError(QStringLiteral("--%1 needs a number from %2 to %3, not \"%4\"")
+                                  .arg(v.option.names().constFirst())
+                                  .arg(v.low)
+                                  .arg(v.high)
+                                  .arg(parser.value(v.option)));
+        board.*v.field = value;
+        withBoard = true;
+    }
+    if (withBoard)
+        model.setBoard(board);
     model.setBaudRate(static_cast<uint16_t>(opt.baud));
     if (!opt.statePath.isEmpty()
         && StationStateFile::load(opt.statePath, model, &error) == StationStateFile::LoadResult::Failed) {

@@ -130,7 +130,7 @@ bool StationModel::startProcess()
     }
     m_running = m_flows[m_current];
     m_runningFlow = m_current;
-    m_setpoint = m_tc;
+    m_setpoint = sensedTc();
     emitEvent(QStringLiteral("start flow=%1").arg(m_runningFlow));
     enterPhase(Phase::RampT1);
     while (isRunning() && phaseFinished())
@@ -249,7 +249,9 @@ void StationModel::step()
         break;
     }
 
-    if (isHeating(m_phase)) {
+    if (m_board) {
+        stepBoard(dt);
+    } else if (isHeating(m_phase)) {
         m_tc += (m_setpoint - m_tc) * dt / TcLag;
         const double boardTarget = RoomTemperature + TbShare * (m_tc - RoomTemperature);
         m_tb += (boardTarget - m_tb) * dt / TbLag;
@@ -259,8 +261,9 @@ void StationModel::step()
         m_tc += (RoomTemperature - m_tc) * dt / lag;
         m_tb += (RoomTemperature - m_tb) * dt / lag;
     }
-    // The board sits under the part and never gets hotter than it.
-    m_tb = std::min(m_tb, m_tc);
+    // The board sits under the part and never gets hotter than it (in the simple model).
+    if (!m_board)
+        m_tb = std::min(m_tb, m_tc);
 
     while (isRunning() && phaseFinished()) {
         if (m_phase == Phase::Cooling)
@@ -275,7 +278,51 @@ void StationModel::step()
 
 bool StationModel::topHeaterOn() const
 {
+    if (m_board)
+        return isHeating(m_phase) && !m_heaterCommands.empty() && m_heaterCommands.back() > 0;
     return isHeating(m_phase) && m_setpoint > m_tc - 0.5;
+}
+
+void StationModel::setBoard(const BoardPhysics& board)
+{
+    m_board = board;
+    m_noiseAmplitude = board.noise;
+    m_heaterCommands.clear();
+    m_heaterPower = 0;
+    m_integral = 0;
+}
+
+// Heat flows of part and board. The station closes its loop on its sensor: proportional with
+// an integral that only moves while the heater is not at its limit, tuned slower for a
+// longer dead time as a station's controller would be.
+void StationModel::stepBoard(double dt)
+{
+    const BoardPhysics& b = *m_board;
+    const double limit = b.heaterPower * b.heaterLimit;
+    double command = 0;
+    if (isHeating(m_phase)) {
+        const double kp = b.partMass / std::max(3.0, 1.5 * b.deadTime);
+        const double error = m_setpoint - sensedTc();
+        const double raw = kp * error + m_integral;
+        command = std::clamp(raw, 0.0, limit);
+        if (raw == command)
+            m_integral = std::clamp(m_integral + kp / 20.0 * error * dt, 0.0, limit);
+    } else {
+        m_integral = 0;
+    }
+    m_heaterCommands.push_back(command);
+    const size_t delay = static_cast<size_t>(std::lround(b.deadTime / dt)) + 1;
+    while (m_heaterCommands.size() > delay)
+        m_heaterCommands.pop_front();
+    m_heaterPower = m_heaterCommands.size() == delay ? m_heaterCommands.front() : 0.0;
+
+    const double fan = m_phase == Phase::Cooling ? b.fanFactor : 1.0;
+    const double bottom = bottomHeaterOn() ? b.bottomPower : 0.0;
+    const double toBoard = b.coupling * (m_tc - m_tb);
+    const double partFlow = m_heaterPower - toBoard - b.partLoss * fan * (m_tc - RoomTemperature);
+    const double boardFlow = bottom + toBoard - b.boardLoss * fan * (m_tb - RoomTemperature);
+    m_tc += partFlow * dt / b.partMass;
+    m_tb += boardFlow * dt / b.boardMass;
 }
 
 bool StationModel::bottomHeaterOn() const
@@ -292,8 +339,9 @@ StationStatus StationModel::status() const
     s.setCommandBits(false, isRunning(), false);
     s.setBaudRate(m_baud);
     s.setFlow(static_cast<uint8_t>(m_current));
-    s.setWord(StationStatus::Word::Tc, reported(m_tc + m_tcNoise, p.celsius));
-    s.setWord(StationStatus::Word::Tb, reported(std::min(m_tb + m_tbNoise, m_tc + m_tcNoise), p.celsius));
+    s.setWord(StationStatus::Word::Tc, reported(sensedTc() + m_tcNoise, p.celsius));
+    const double tb = m_tb + m_tbNoise;
+    s.setWord(StationStatus::Word::Tb, reported(m_board ? tb : std::min(tb, m_tc + m_tcNoise), p.celsius));
 
     // OutputFlags: heaters active high, positions active low.
     const int out = StationStatus::OutputFlagsOffset;

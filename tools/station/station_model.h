@@ -7,6 +7,10 @@
 
 #include <QString>
 
+#include <deque>
+#include <optional>
+
+#include "board_physics.h"
 #include "flow_profile.h"
 #include "link/station_status.h"
 
@@ -84,6 +88,10 @@ public:
     void setBaudRate(uint16_t baud) { m_baud = baud; }
     // Amplitude of the measurement noise in °C; 0 makes the readings exact.
     void setNoise(double amplitude) { m_noiseAmplitude = amplitude; }
+    // From now on Tc and Tb come from the heat flows of this board (its noise replaces the
+    // amplitude above); without a board the simple model of the constants above is used.
+    void setBoard(const BoardPhysics& board);
+    const std::optional<BoardPhysics>& board() const { return m_board; }
 
     static double toCelsius(double value, bool celsius) { return celsius ? value : (value - 32.0) * 5.0 / 9.0; }
     static uint16_t reported(double celsiusValue, bool celsius);
@@ -95,6 +103,8 @@ private:
     double runningTemperature(uint16_t value) const { return toCelsius(value, m_running.celsius); }
     double coolingEnd() const;
     double nextNoise();
+    void stepBoard(double dt);
+    double sensedTc() const { return m_tc + (m_board ? m_board->sensorOffset : 0.0); }
     void emitEvent(const QString& line) const;
 
     std::array<FlowProfile, FlowCount> m_flows;
@@ -115,4 +125,8 @@ private:
     // Bytes and bits the station does not use stay as they are here in every answer.
     StationStatus m_image;
     EventSink m_sink;
+    std::optional<BoardPhysics> m_board;
+    std::deque<double> m_heaterCommands; // the dead time's queue of top heater powers
+    double m_heaterPower = 0;            // W arriving at the part now
+    double m_integral = 0;               // the controller's integral term, W
 };
