@@ -95,8 +95,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${TAMSEL_BIN_DIR})
 # What dpkg-shlibdeps cannot see: the display plugins Qt loads, Qt's own Chinese texts
 # (file dialogs, standard buttons), the fonts the charts and the Chinese interface name, and
-# addgroup for the maintainer scripts.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libqt6multimedia6, qt6-translations-l10n, fonts-liberation, fonts-noto-cjk, adduser")
+# addgroup for the maintainer scripts, Qt's SQL drivers of the run history (loaded as plugins).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libqt6multimedia6, qt6-translations-l10n, libqt6sql6-sqlite, libqt6sql6-psql, fonts-liberation, fonts-noto-cjk, adduser")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA
   ${TAMSEL_PACKAGING_DIR}/debian/postinst ${TAMSEL_PACKAGING_DIR}/debian/postrm)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)

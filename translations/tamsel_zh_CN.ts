@@ -492,7 +492,26 @@ The station stays locked and the profile table protected while it cannot be read
     </message>
   </context>
   <context>
+    <name>RunHistory</name>
+    <message>
+      <source>history: 1 run waiting</source>
+      <translation>历史：1 条运行待发送</translation>
+    </message>
+    <message>
+      <source>history: %1 runs waiting</source>
+      <translation>历史：%1 条运行待发送</translation>
+    </message>
+</context>
+<context>
     <name>RecordWindows</name>
+    <message>
+      <source>The run was saved but could not be added to the run history: %1</source>
+      <translation>运行已保存，但未能加入运行历史：%1</translation>
+    </message>
+    <message>
+      <source>Run not in the run history</source>
+      <translation>运行未加入运行历史</translation>
+    </message>
     <message>
       <source>The folder %1 cannot be made.</source>
       <translation>无法创建文件夹 %1。</translation>
@@ -715,6 +734,32 @@ Save them before Tamsel ends?</source>
   </context>
   <context>
     <name>TfrmComm</name>
+    <message>
+      <source>%1, %2</source>
+      <translation>%1，%2</translation>
+    </message>
+    <message>
+      <source>%1: 1 heat cycle so far</source>
+      <translation>%1：至今已加热 1 次</translation>
+    </message>
+    <message>
+      <source>%1: %2 heat cycles so far</source>
+      <translation>%1：至今已加热 %2 次</translation>
+    </message>
+    <message>
+      <source> (this station&apos;s runs only: the history server cannot be reached)</source>
+      <translation>（仅本工作站的运行：无法连接历史服务器）</translation>
+    </message>
+    <message>
+      <source>%1 has had %2 heat cycles; the limit is %3.
+Heat it once more?</source>
+      <translation>%1 已加热 %2 次，上限为 %3 次。
+是否再加热一次？</translation>
+    </message>
+    <message>
+      <source>Heat cycle %1 of limit %2: %3</source>
+      <translation>第 %1 次加热（上限 %2）：%3</translation>
+    </message>
     <message>
       <source>The record file "%1" is no longer there.</source>
       <translation>记录文件"%1"已不存在。</translation>

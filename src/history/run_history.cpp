@@ -1,5 +1,6 @@
 #include "history/run_history.h"
 
+#include <QCoreApplication>
 #include <QJsonDocument>
 #include <QTimer>
 
@@ -98,8 +99,9 @@ QString RunHistory::waitingText(int waiting)
 {
     if (waiting <= 0)
         return QString();
-    return waiting == 1 ? QStringLiteral("history: 1 run waiting")
-                        : QStringLiteral("history: %1 runs waiting").arg(waiting);
+    // In the interface's language where the program has installed its translations.
+    return waiting == 1 ? QCoreApplication::translate("RunHistory", "history: 1 run waiting")
+                        : QCoreApplication::translate("RunHistory", "history: %1 runs waiting").arg(waiting);
 }
 
 int RunHistory::waiting() const

@@ -5,6 +5,8 @@ class BeginHooks
 {
 public:
     virtual ~BeginHooks() = default;
+    // Asked first: false stops Begin before anything is sent (the operator declined).
+    virtual bool mayBegin() { return true; }
     // Quick upload is checked and the profile table has at least one row.
     virtual bool quickUploadWanted() = 0;
     // Asks about a change of board when the selected row differs from CurrentLc (login or

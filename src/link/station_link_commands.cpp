@@ -80,6 +80,8 @@ void StationLink::Begin(int tag, BeginHooks* hooks)
 
 void StationLink::doBegin(BeginHooks* hooks)
 {
+    if (hooks && !hooks->mayBegin())
+        return;
     if (hooks && hooks->quickUploadWanted()) {
         for (int i = 0; i < 5; ++i)
             m_waits->processMessagesThenWait(50);

@@ -15,10 +15,12 @@
 #include <QTableView>
 #include <QTimer>
 
+#include "history/run_history.h"
 #include "link/station_link.h"
 #include "records/header_display.h"
 #include "records/record_file.h"
 #include "records/stale_samples.h"
+#include "shell/ini_file.h"
 #include "ui/chart_analysis_commands.h"
 #include "ui/operator_input_panel.h"
 #include "ui/record_chart_view.h"
@@ -324,12 +326,36 @@ bool RecordWindows::writeWindow(TfrmChild* w, const QString& path, QString* erro
     // The link's stale marks beside the file, which has no room for them; saved all the
     // same when they cannot be kept (the error says so).
     StaleSamples::save(path, w->record().samples, error);
+    addToHistory(w, path, error);
     w->setWindowTitle(QStringLiteral("Tamsel --") + path);
     w->setUnsaved(false);
     // Saved: the journal is no longer needed, unless the recording goes on.
     if (w != m_target || !m_context.actions->actnRecord->isChecked())
         w->discardJournal();
     return true;
+}
+
+void RecordWindows::addToHistory(TfrmChild* w, const QString& path, QString* error)
+{
+    if (!m_context.history)
+        return;
+    // The run judged against the process window as the figures page judges it: one that
+    // cannot be used gives way to the defaults.
+    ProcessWindow window = ProcessWindow::read(IniFile(m_context.settingsFile));
+    if (!window.problem(Language::English).isEmpty())
+        window = ProcessWindow();
+    // The bench's serial, reference and outcome are the page's, whichever window is saved:
+    // they describe the board on the bench, not a record.
+    RunTrace trace;
+    if (m_panel)
+        trace = {m_panel->serial(), m_panel->reference(), m_panel->outcomeKey()};
+    QString reason;
+    if (m_context.history->saveRecord(w->record(), QFileInfo(path).absoluteFilePath(), window, trace, &reason))
+        return;
+    // The file is saved; only the history misses it (tamsel-export catalog adds it later).
+    const QString warning = tr("The run was saved but could not be added to the run history: %1").arg(reason);
+    *error = error->isEmpty() ? warning : *error + QLatin1Char('\n') + warning;
+    emit statusTextChanged(tr("Run not in the run history"));
 }
 
 QString RecordWindows::fileFolder() const

@@ -23,6 +23,7 @@ class QMdiArea;
 class QMdiSubWindow;
 class QEvent;
 class QFile;
+class RunHistory;
 class QWidget;
 class StationLink;
 class TfrmCommActions;
@@ -39,6 +40,8 @@ struct RecordWindowsContext
     QString fileFolder;
     // Where the journals of unsaved recordings are kept; none are kept when empty.
     QString journalFolder;
+    // Every saved run goes into it (automatic saves too); none when null.
+    RunHistory* history = nullptr;
     // Every saved run goes into it (automatic saves too); none when null.
     // data/CommConfig.ini: the run options and the save path, read at each use. Empty: the
     // run options' defaults and runs saved into fileFolder.
@@ -190,6 +193,8 @@ private:
     bool saveWindow(TfrmChild* window, const QString& path);
     // saveWindow without boxes: false with the reason in *error.
     bool writeWindow(TfrmChild* window, const QString& path, QString* error);
+    // The saved run into the run history; a failure is added to *error as a warning.
+    void addToHistory(TfrmChild* window, const QString& path, QString* error);
     // The inputs saved with a window: the page's while it shows that window, else its own.
     OperatorInputs inputsOf(TfrmChild* window) const;
     // Runs.

@@ -34,6 +34,7 @@ class ReportOutput;
 class RunAlarms;
 class AlarmNotices;
 class RecordWindows;
+class RunHistory;
 class StationLink;
 class TfrmCommActions;
 class TfrmCommBeginHooks;
@@ -105,6 +106,9 @@ public:
     ReportOutput* reportOutput() const { return m_reportOutput; }
     // The options dialog's parameter import ends the program: no record window refuses.
     void closeAfterParameterImport();
+
+    // The run history every saved run goes into (tfrm_comm_history.cpp).
+    RunHistory* runHistory() const { return m_history; }
 
     // The "Profiles/Parameters" page with the profile table.
     ProfilePage* profilePage() const { return m_profilePage; }
@@ -214,6 +218,9 @@ private:
 
     // tfrm_comm_parts.cpp: the windows put on the frame
     void installParts();
+    // tfrm_comm_history.cpp: the run history, its status bar text and Begin's heat cycles
+    void installHistory();
+    bool heatCycleStep();
     // tfrm_comm_records.cpp
     void installRecordWindows();
     // tfrm_comm_users.cpp: the protection passwords, the login and the operation log
@@ -237,6 +244,8 @@ private:
     QPointer<Tfrmmsg> m_statusWindow;
     ProfilePage* m_profilePage = nullptr;
     RecordWindows* m_recordWindows = nullptr;
+    RunHistory* m_history = nullptr;
+    QLabel* m_historyWaiting = nullptr;
     ReportOutput* m_reportOutput = nullptr;
     // Shared only so its deleter comes from the one file that knows the type.
     std::shared_ptr<ProfileLinkAccess> m_profileAccess;

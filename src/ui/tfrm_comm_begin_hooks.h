@@ -13,6 +13,7 @@ class TfrmCommBeginHooks : public BeginHooks
 public:
     using RowCount = std::function<int()>;
     using Upload = std::function<bool()>;
+    using BeginCheck = std::function<bool()>;
 
     explicit TfrmCommBeginHooks(TfrmCommActions& actions) : m_actions(actions) {}
 
@@ -23,6 +24,10 @@ public:
         m_upload = std::move(upload);
     }
 
+    // Asked before anything else (the heat cycles of the board on the bench).
+    void setBeginCheck(BeginCheck check) { m_check = std::move(check); }
+
+    bool mayBegin() override { return !m_check || m_check(); }
     bool quickUploadWanted() override;
     bool quickUpload() override;
     void recordingStep(bool recordingOn) override;
@@ -31,4 +36,5 @@ private:
     TfrmCommActions& m_actions;
     RowCount m_rows;
     Upload m_upload;
+    BeginCheck m_check;
 };

@@ -13,6 +13,7 @@
 
 void TfrmComm::installRecordWindows()
 {
+    installHistory();
     RecordWindowsContext c;
     c.actions = m_actions;
     c.link = m_link.get();
@@ -20,6 +21,7 @@ void TfrmComm::installRecordWindows()
     c.dialogParent = this;
     c.fileFolder = m_paths.fileDir();
     c.journalFolder = m_paths.programFile(QStringLiteral("journal"));
+    c.history = m_history;
     c.settingsFile = m_paths.settingsFile();
     m_recordWindows = new RecordWindows(c, this);
     // A double click on a chart leaves the whole frame to the record windows, the next

@@ -84,6 +84,7 @@ inline void clearServer()
     QSqlDatabase::removeDatabase(QStringLiteral("clear"));
 }
 
+#ifdef TAMSEL_PG_SERVER_SCRIPT
 // Runs `tamsel pg_server.sh stop|start` on the test server (a server stopped mid-session).
 inline void serverControl(const QString& action)
 {
@@ -92,5 +93,6 @@ inline void serverControl(const QString& action)
     QVERIFY(p.waitForFinished(120000));
     QVERIFY2(p.exitCode() == 0, p.readAllStandardError().constData());
 }
+#endif
 
 } // namespace HistoryFixture

@@ -1,0 +1,72 @@
+// The run history on the main window: the catalogue every saved run goes into, the status
+// bar's "history: N runs waiting" and the heat cycles Begin shows and confirms.
+
+#include "ui/tfrm_comm.h"
+
+#include <QLabel>
+#include <QStatusBar>
+
+#include "history/run_history.h"
+#include "ui/operator_input_panel.h"
+#include "ui/record_windows.h"
+#include "ui/tfrm_comm_begin_hooks.h"
+#include "ui/translated_message_box.h"
+#include "ui/users_messages.h"
+#include "users/operation_log.h"
+
+void TfrmComm::installHistory()
+{
+    m_history = new RunHistory(RunHistory::localFileOf(m_paths), RunHistory::settingsOf(m_paths), this);
+    m_history->setObjectName(QStringLiteral("RunHistory"));
+    // Only while runs wait for the server: a station without one never shows it.
+    m_historyWaiting = new QLabel(this);
+    m_historyWaiting->setObjectName(QStringLiteral("historyWaiting"));
+    m_historyWaiting->hide();
+    statusBar()->addPermanentWidget(m_historyWaiting);
+    connect(m_history, &RunHistory::waitingChanged, this, [this](int waiting) {
+        m_historyWaiting->setText(RunHistory::waitingText(waiting));
+        m_historyWaiting->setVisible(waiting > 0);
+    });
+    connect(m_history, &RunHistory::serverProblem, m_historyWaiting, &QLabel::setToolTip);
+    m_beginHooks->setBeginCheck([this] { return heatCycleStep(); });
+}
+
+bool TfrmComm::heatCycleStep()
+{
+    OperatorInputPanel* panel = m_recordWindows ? m_recordWindows->operatorInputPanel() : nullptr;
+    if (!panel || panel->serial().trimmed().isEmpty())
+        return true;
+    const QString serial = panel->serial().trimmed();
+    const QString reference = panel->reference().trimmed();
+    const RunHistory::Cycles cycles = m_history->heatCycles(serial, reference);
+    // A history that cannot be asked does not keep the station from working.
+    if (cycles.count <= 0)
+        return true;
+    const QString board = reference.isEmpty() ? serial : tr("%1, %2").arg(serial, reference);
+    QString seen = cycles.count == 1 ? tr("%1: 1 heat cycle so far").arg(board)
+                                     : tr("%1: %2 heat cycles so far").arg(board).arg(cycles.count);
+    if (cycles.stationOnly)
+        seen += tr(" (this station's runs only: the history server cannot be reached)");
+    setStatusPanelText(0, seen);
+    const int limit = m_history->settings().cycleLimit;
+    if (limit <= 0 || cycles.count < limit)
+        return true;
+    const QString question =
+        tr("%1 has had %2 heat cycles; the limit is %3.\nHeat it once more?").arg(board).arg(cycles.count).arg(limit);
+    if (!TranslatedMessageBox::confirm(this, question))
+        return false;
+    // The confirmation is kept in the operation log; without that entry the board is not heated.
+    const OperatorInputs inputs = panel->inputs();
+    OperationTexts texts;
+    texts.employeeNo = m_programSettings.userCode;
+    texts.name = inputs.operatorName;
+    texts.remark = tr("Heat cycle %1 of limit %2: %3").arg(cycles.count + 1).arg(limit).arg(board);
+    texts.oldProfile = inputs.boardName;
+    texts.newProfile = inputs.boardName;
+    UsersFileError error;
+    if (!AppendOperationRecord(operationLogFile(m_paths.programDir()), texts, &error)) {
+        TranslatedMessageBox::error(this, UsersMessages::fileError(error));
+        return false;
+    }
+    return true;
+}
