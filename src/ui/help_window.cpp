@@ -30,6 +30,7 @@ const char* const kGuideStyle = R"(
 body { color: #222222; }
 h1 { color: #003366; font-size: x-large; margin-top: 4px; margin-bottom: 8px; }
 h2 { color: #003366; font-size: large; margin-top: 22px; margin-bottom: 8px; }
+h3 { color: #003366; font-size: medium; margin-top: 14px; margin-bottom: 6px; }
 p { margin-top: 0px; margin-bottom: 8px; }
 p.picture { margin-top: 4px; margin-bottom: 2px; }
 p.caption { margin-top: 0px; margin-bottom: 12px; color: #555555; }
