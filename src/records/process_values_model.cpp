@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include <QColor>
 #include <QLocale>
 
 ProcessValuesModel::ProcessValuesModel(QObject* parent) : QAbstractTableModel(parent) {}
@@ -20,9 +21,31 @@ QVariant ProcessValuesModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= m_rows.size())
         return QVariant();
+    const RecordSample& s = m_rows[index.row()];
     if (role == Qt::DisplayRole)
-        return cellText(m_rows[index.row()], index.row(), index.column());
+        return cellText(s, index.row(), index.column());
+    // A sample the link marked stale (a lost link's gap, or a frame that did not come)
+    // measured nothing: greyed, and said why.
+    if (s.stale) {
+        if (role == Qt::BackgroundRole)
+            return staleBackground();
+        if (role == Qt::ForegroundRole)
+            return QColor(Qt::darkGray);
+        if (role == Qt::ToolTipRole)
+            return staleText(m_language);
+    }
     return QVariant();
+}
+
+QColor ProcessValuesModel::staleBackground()
+{
+    return QColor(224, 224, 224);
+}
+
+QString ProcessValuesModel::staleText(Language language)
+{
+    return language == Language::Chinese ? QStringLiteral("未收到工作站数据：重复上一采样值")
+                                         : QStringLiteral("No frame from the station: the sample before repeated");
 }
 
 QVariant ProcessValuesModel::headerData(int section, Qt::Orientation orientation, int role) const

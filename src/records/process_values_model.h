@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QColor>
 #include <QList>
 
 #include "records/record_sample.h"
@@ -8,7 +9,8 @@
 
 // The process-values table tsGrid1: one read-only row per sample of the active record
 // window, nine columns. It keeps its own copy of the rows it shows, so a record window
-// going away never leaves it pointing at freed samples.
+// going away never leaves it pointing at freed samples. Samples the link marked stale (no
+// frame came, as over a lost link's gap) are greyed, with a tooltip that says so.
 class ProcessValuesModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -39,6 +41,9 @@ public:
     static QString cellText(const RecordSample& s, int row, int column);
     // Shortest decimal form of a stored value.
     static QString shortest(float v);
+    // The background of a stale row, and its tooltip.
+    static QColor staleBackground();
+    static QString staleText(Language language);
 
 private:
     QList<RecordSample> m_rows;

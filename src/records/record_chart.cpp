@@ -35,6 +35,9 @@ const QColor kWhite(255, 255, 255);
 const QColor kReferenceTc(255, 170, 170);
 const QColor kReferenceTb(170, 170, 255);
 const QColor kOutside(255, 128, 0);
+// Where the link measured nothing.
+const QColor kGap(228, 228, 228);
+const QColor kGapText(96, 96, 96);
 constexpr int kOutsideTop = 2;
 constexpr int kOutsideHeight = 6;
 
@@ -537,6 +540,32 @@ void drawReferenceLegend(QPainter& p, const ReferenceCurve& reference, bool cels
     }
 }
 
+// Behind the curves, the stretches the link measured nothing (samples marked stale: a lost
+// link's gap, or a frame that did not come), from the last real sample before them to the
+// first one after; named where there is room. A record without them is drawn as before.
+void drawGaps(QPainter& p, const Recording& record, double interval, int scale, const ChartStyle& style)
+{
+    const QList<RecordSample>& s = record.samples;
+    const int n = s.size();
+    const auto x = [&](int i) { return roundCoordinate(double(i * scale) * interval) + LeftX; };
+    const QString text = style.language == Language::Chinese ? QStringLiteral("无数据") : QStringLiteral("no data");
+    for (int i = 1; i < n && x(i - 1) <= W; ++i) {
+        if (!s[i].stale)
+            continue;
+        int last = i;
+        while (last + 1 < n && s[last + 1].stale)
+            ++last;
+        const int x0 = x(i - 1);
+        const int x1 = x(std::min(last + 1, n - 1));
+        p.fillRect(QRect(x0, 0, std::max(x1 - x0, 1), b), kGap);
+        if (p.fontMetrics().horizontalAdvance(text) + 6 <= x1 - x0) {
+            p.setPen(pen(kGapText));
+            textAt(p, x0 + 3, b - 18, text, false);
+        }
+        i = last;
+    }
+}
+
 } // namespace
 
 QImage newImage()
@@ -578,6 +607,7 @@ int DrawChart(QImage& image, const Recording& record, float interval, const Char
     const bool celsius = record.isCelsius();
     const double S = verticalScale(celsius);
 
+    drawGaps(p, record, interval, axis.scale, style);
     drawAxes(p, axis, celsius, style);
     drawLegend(p, style);
     if (reference)
