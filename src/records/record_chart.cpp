@@ -624,6 +624,18 @@ int DrawChart(QImage& image, const Recording& record, float interval, const Char
     return axis.scale;
 }
 
+int DrawAxes(QPainter& p, float lastTime, bool celsius, const ChartStyle& style)
+{
+    QFont font(QStringLiteral("Times New Roman"));
+    font.setPointSize(9);
+    p.setFont(font);
+    p.setBackground(kWhite);
+    p.setBackgroundMode(Qt::TransparentMode);
+    const TimeAxis axis = timeAxisFor(lastTime);
+    drawAxes(p, axis, celsius, style);
+    return axis.scale;
+}
+
 namespace {
 
 // The readout's texts: right-aligned at the two columns, blank beyond the samples, where the

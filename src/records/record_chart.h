@@ -36,6 +36,11 @@ enum class Segments { Visible, Every };
 int DrawChart(QImage& image, const Recording& record, float interval, const ChartStyle& style,
               Segments segments = Segments::Visible);
 
+// The chart's time and temperature axes alone, for charts of other kinds drawn on the same
+// grid: the time axis reaches `lastTime`. `painter` is on a newImage(); its font is set to
+// the chart's. Returns the time scale (pixels per second).
+int DrawAxes(QPainter& painter, float lastTime, bool celsius, const ChartStyle& style);
+
 // The analysis cursor. The mouse sets `mouseX` (surface pixels); placing it on a surface
 // holds it between the limits and snaps it to a sample at a whole second, giving `x`, and
 // `time`, `tc` and `tb` of that sample. They keep their values while the cursor is off.

@@ -223,6 +223,26 @@ bool ReportOutput::preview(TfrmChild* window)
     const std::optional<Source> source = sourceOf(window);
     if (!source)
         return false;
+    return previewSource(*source);
+}
+
+bool ReportOutput::previewReport(const QString& html, const QImage& picture)
+{
+    if (m_busy)
+        return false;
+    return previewSource(Source{html, QString(), picture});
+}
+
+bool ReportOutput::printReport(const QString& html, const QImage& picture)
+{
+    if (m_busy)
+        return false;
+    return printSourceWithDialog(Source{html, QString(), picture});
+}
+
+bool ReportOutput::previewSource(const Source& given)
+{
+    const std::optional<Source> source = given;
     // The preview works without a printer; its print button brings the print dialog.
     std::unique_ptr<QPrinter> printer = makePrinter(true);
     // Laid out once first, so a report that cannot be printed is said before a window opens.
@@ -309,6 +329,11 @@ bool ReportOutput::printWithDialog(TfrmChild* window)
     const std::optional<Source> source = sourceOf(window);
     if (!source)
         return false;
+    return printSourceWithDialog(*source);
+}
+
+bool ReportOutput::printSourceWithDialog(const Source& source)
+{
     std::unique_ptr<QPrinter> printer = makePrinter(true);
     QPrintDialog dialog(printer.get(), m_parent);
     dialog.setObjectName(QStringLiteral("ReportPrintDialog"));
@@ -316,5 +341,5 @@ bool ReportOutput::printWithDialog(TfrmChild* window)
     dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    return printOn(*source, *printer);
+    return printOn(source, *printer);
 }

@@ -59,6 +59,12 @@ public:
     bool print(TfrmChild* window);
     bool printWithDialog(TfrmChild* window);
 
+    // A report made by the program rather than from a template (the run comparison): its
+    // HTML, with <img src="Picture1"> receiving `picture`. Previewed, or printed through the
+    // print dialog; false when nothing was shown or printed.
+    bool previewReport(const QString& html, const QImage& picture);
+    bool printReport(const QString& html, const QImage& picture);
+
     // The report picture of the window: its whole chart image stretched to 800 x 600.
     static QImage reportPicture(const TfrmChild* window);
     // The template of the window's language loaded (a missing one keeps the template the
@@ -86,6 +92,8 @@ private:
     // said here.
     Rendered render(const Source& source, QPagedPaintDevice& device, bool paint = true);
     bool printOn(const Source& source, QPrinter& printer);
+    bool previewSource(const Source& source);
+    bool printSourceWithDialog(const Source& source);
     std::unique_ptr<QPrinter> makePrinter(bool withDialog) const;
     void tooManyPages();
     void savePdf(const Source& source, QWidget* parent);

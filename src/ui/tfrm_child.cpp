@@ -75,6 +75,7 @@ void TfrmChild::buildMenus(TfrmCommActions& a)
     m_fileMenu->addAction(a.actnSave);
     m_fileMenu->addAction(a.actnSaveas);
     m_fileMenu->addAction(a.actnExportCsv);
+    m_fileMenu->addAction(a.actnCompare);
     m_fileMenu->addAction(m_close);
     m_fileMenu->addSeparator();
     m_fileMenu->addAction(a.actnPreView);

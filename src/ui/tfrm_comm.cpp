@@ -131,6 +131,7 @@ void TfrmComm::buildActionsAndMenus()
     m_fileMenu->setObjectName(QStringLiteral("File1"));
     m_fileMenu->addAction(a.newfile);
     m_fileMenu->addAction(a.actn_Open);
+    m_fileMenu->addAction(a.actnCompare);
     m_fileMenu->addSeparator();
     for (QAction* recent : a.recentFiles)
         m_fileMenu->addAction(recent);

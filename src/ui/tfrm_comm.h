@@ -33,6 +33,7 @@ class QToolBar;
 class ReportOutput;
 class RunAlarms;
 class AlarmNotices;
+class CompareWindow;
 class RecordWindows;
 class RunHistory;
 class StationLink;
@@ -164,6 +165,9 @@ public:
     int openRecordFiles(const QStringList& paths);
     // "Export as CSV...": the active record window's samples to `target` (asked when empty).
     bool exportActiveRecordCsv(const QString& target = QString());
+    // "Compare runs...": the record files in a comparison window of their own (the files
+    // asked for when empty); null when nothing is compared (said).
+    CompareWindow* compareRuns(const QStringList& paths = QStringList());
 
 signals:
     // First show, step 2a, while the first-start flag is set: the login password dialog.

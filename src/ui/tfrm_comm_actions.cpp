@@ -149,6 +149,7 @@ TfrmCommActions::TfrmCommActions(QObject* parent) : QObject(parent)
     actnSaveas = make("actnSaveas");
     actnSaveas->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     actnExportCsv = make("actnExportCsv");
+    actnCompare = make("actnCompare");
     for (int i = 0; i < int(recentFiles.size()); ++i) {
         recentFiles[size_t(i)] = make(QStringLiteral("actnRecent%1").arg(i + 1).toLatin1().constData());
         recentFiles[size_t(i)]->setVisible(false);
@@ -243,6 +244,8 @@ void TfrmCommActions::retranslate(bool everChinese)
     set(actnSave, tr("Save"), tr("Save"));
     set(actnSaveas, tr("Save as..."), tr("Save as..."));
     set(actnExportCsv, tr("Export as CSV..."), tr("The samples of the record as a CSV file"));
+    set(actnCompare, tr("Compare runs..."),
+        tr("Two to eight record files side by side, ranked by the process window index"));
     set(actnRecord, tr("Record"), tr("Record"));
     set(actnDeleRec, tr("Delete"), tr("Delete recording"));
     set(actnLineDot, tr("Analysis cursor"), tr("Analysis cusor show/hide"));

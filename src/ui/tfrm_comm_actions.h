@@ -52,6 +52,7 @@ public:
     QAction* actnSave;
     QAction* actnSaveas;
     QAction* actnExportCsv; // the record's samples as CSV
+    QAction* actnCompare;   // two to eight record files side by side
     // The last record files opened or saved ("1 name.sld"), hidden while unused.
     std::array<QAction*, 5> recentFiles{};
     QAction* actnRecord;

@@ -1,6 +1,7 @@
 // What the main window does around a run beyond recording it: the run alarms and their
 // notices, the progress on the live panel, the last record files, record files dropped on
-// the window, "Export as CSV..." and the window's size, splitters and tab kept across starts.
+// the window (several at once are compared), "Export as CSV...", "Compare runs..." and the
+// window's size, splitters and tab kept across starts.
 
 #include "ui/tfrm_comm.h"
 
@@ -29,6 +30,7 @@
 #include "shell/run_options.h"
 #include "shell/save_file.h"
 #include "ui/alarm_notices.h"
+#include "ui/compare_window.h"
 #include "ui/live_panel.h"
 #include "ui/record_windows.h"
 #include "ui/tfrm_comm_actions.h"
@@ -171,6 +173,7 @@ void TfrmComm::installRunExtras()
     connect(m_actions->actnSave, &QAction::changed, this, exportEnabled);
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, exportEnabled);
 
+    connect(m_actions->actnCompare, &QAction::triggered, this, [this] { compareRuns(); });
     setAcceptDrops(true);
 
     // The window's size and layout, kept whenever they change (the constructor restores them).
@@ -242,8 +245,39 @@ void TfrmComm::dropEvent(QDropEvent* e)
         if (url.isLocalFile())
             paths << url.toLocalFile();
     }
+    // One record file opens in a record window; several are what an operator compares.
+    QStringList records;
+    for (const QString& path : std::as_const(paths))
+        if (isRecordFile(path))
+            records << path;
+    if (records.size() > 1) {
+        if (compareRuns(records))
+            e->acceptProposedAction();
+        return;
+    }
     if (openRecordFiles(paths) > 0)
         e->acceptProposedAction();
+}
+
+CompareWindow* TfrmComm::compareRuns(const QStringList& paths)
+{
+    CompareWindow::Context c;
+    c.style = [this] { return m_recordWindows->chartStyle(); };
+    c.settingsFile = m_paths.settingsFile();
+    c.folder = m_paths.fileDir();
+    c.report = m_reportOutput;
+    QStringList files = paths;
+    if (files.isEmpty())
+        files = CompareWindow::chooseFiles(this, c.folder);
+    if (files.isEmpty())
+        return nullptr;
+    auto* window = new CompareWindow(c, this);
+    if (!window->open(files)) {
+        delete window;
+        return nullptr;
+    }
+    window->show();
+    return window;
 }
 
 bool TfrmComm::exportActiveRecordCsv(const QString& chosen)

@@ -81,3 +81,4 @@ ExportCommand historyCommand();  // history_export.cpp
 ExportCommand spcCommand();      // history_export.cpp
 ExportCommand adviseCommand();   // advice_export.cpp
 ExportCommand predictCommand();  // advice_export.cpp
+ExportCommand compareCommand();  // compare_export.cpp

@@ -25,7 +25,7 @@ int main(int argc, char** argv)
     QStringList args = app->arguments().mid(1);
     const QList<ExportCommand> commands{recordCommand(),  profilesCommand(), oplogCommand(),   figuresCommand(),
                                         recoverCommand(), catalogCommand(),  historyCommand(), spcCommand(),
-                                        adviseCommand(),  predictCommand()};
+                                        adviseCommand(),  predictCommand(),  compareCommand()};
     if (args.isEmpty() || args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h")) {
         QTextStream(args.isEmpty() ? stderr : stdout) << exportUsage(commands);
         return args.isEmpty() ? ExportUsageError : ExportOk;
