@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QPolygonF>
 
 #include "profiles/chart_axes.h"
 #include "profiles/profile_table.h"
@@ -52,6 +53,35 @@ void drawProfilePreview(QImage& image, const PreviewCurve& c, const QString& uni
     const int x4 = x3 + pixel(double(xs) * double(c.S3));
     p.drawLine(x3, Y(c.T3), x4, Y(c.T3));
     p.drawLine(x4, Y(c.T3), x4 + pixel((double(c.T3) - 25.0) / k * double(xs)), yb - pixel(20.0 * double(ys)));
+}
+
+void drawPredictedCurves(QImage& image, const PreviewCurve& c, const PreviewPrediction& prediction)
+{
+    if (image.isNull() || prediction.isEmpty())
+        return;
+    const int w = image.width();
+    const int h = image.height();
+    const int yb = h - 18;
+    // The scales of drawProfilePreview, so that time 0 falls where the set value starts.
+    const double ys = double(static_cast<float>(double(h - 23) / (double(c.T3) + 10.0)));
+    const double xs = double(static_cast<float>(double(w - 25) / 300.0));
+    if (!std::isfinite(ys) || !std::isfinite(xs) || ys <= 0)
+        return;
+    QPainter p(&image);
+    // Inside the axes only: the labels at the left and bottom stay readable.
+    p.setClipRect(QRect(20, 0, w - 20, yb + 1));
+    auto draw = [&](const QList<QPointF>& curve, const QColor& colour) {
+        if (curve.size() < 2)
+            return;
+        QPolygonF line;
+        line.reserve(curve.size());
+        for (const QPointF& pt : curve)
+            line << QPointF(20.0 + pt.x() * xs, yb - pt.y() * ys);
+        p.setPen(QPen(colour, 1, Qt::DotLine));
+        p.drawPolyline(line);
+    };
+    draw(prediction.tb, QColor(0, 200, 255));
+    draw(prediction.tc, QColor(255, 230, 0));
 }
 
 void PreviewProfile(QImage& image, const ProfileTable& table, int dataRow)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QPointF>
 #include <QString>
 
 class ProfileTable;
@@ -22,6 +24,23 @@ void drawProfilePreview(QImage& image, const PreviewCurve& curve, const QString&
 
 // PreviewProfile for DataRow `dataRow` of the table (empty or non-numeric cells count as 0).
 void PreviewProfile(QImage& image, const ProfileTable& table, int dataRow);
+
+// What a model of the station and board expects of a row's profile: the part's (Tc) and
+// the board's (Tb) temperatures as (seconds from the start of the process, temperature),
+// in the row's unit. Empty when there is no model for the row.
+struct PreviewPrediction
+{
+    QList<QPointF> tc;
+    QList<QPointF> tb;
+    QString figures; // the predicted figures, one line for the caption under the preview
+
+    bool isEmpty() const { return tc.size() < 2; }
+};
+
+// Draws the predicted curves over a preview drawn by drawProfilePreview for `curve`, on the
+// same scales: Tc in yellow, Tb in cyan, a dotted line each. The set-value curve stays
+// where it is; the predicted curves are clipped at the chart's edges.
+void drawPredictedCurves(QImage& image, const PreviewCurve& curve, const PreviewPrediction& prediction);
 
 // The empty frame shown until a profile is drawn: unit "℃", top label "20".
 void drawPreviewStartupFrame(QImage& image);

@@ -43,11 +43,18 @@ ProfilePage::ProfilePage(QWidget* parent)
     m_previewCaption->setObjectName(QStringLiteral("previewCaption"));
     m_previewCaption->setMaximumWidth(m_preview->sizeHint().width());
 
+    m_predictionCaption = new QLabel(this);
+    m_predictionCaption->setObjectName(QStringLiteral("predictionCaption"));
+    m_predictionCaption->setMaximumWidth(m_preview->sizeHint().width());
+    m_predictionCaption->setWordWrap(true);
+    m_predictionCaption->hide();
+
     auto* previewColumn = new QVBoxLayout;
     previewColumn->setContentsMargins(0, 0, 0, 0);
     previewColumn->setSpacing(2);
     previewColumn->addWidget(m_previewCaption, 0);
     previewColumn->addWidget(m_preview, 1);
+    previewColumn->addWidget(m_predictionCaption, 0);
 
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -267,6 +274,15 @@ void ProfilePage::previewCurrentRow()
     if (m_table->RowCount() == 0 || m_table->CurrentRow() == 0)
         return;
     PreviewProfile(m_preview->image(), *m_table, m_table->CurrentRow());
+    const PreviewPrediction prediction =
+        m_predictionSource ? m_predictionSource(m_table->CurrentRow()) : PreviewPrediction();
+    if (!prediction.isEmpty()) {
+        PreviewCurve curve;
+        curve.T3 = cellFloat(m_table->Cell(ProfileColumn::T3, m_table->CurrentRow()));
+        drawPredictedCurves(m_preview->image(), curve, prediction);
+    }
+    m_predictionCaption->setText(prediction.isEmpty() ? QString() : prediction.figures);
+    m_predictionCaption->setVisible(!prediction.isEmpty());
     m_preview->present();
     m_previewRow = m_table->CurrentRow();
     updatePreviewCaption();

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include <QWidget>
 
 #include "profiles/profile_file.h"
+#include "profiles/profile_preview.h"
 #include "profiles/row_copy_buffer.h"
 #include "shell/language.h"
 
@@ -39,6 +41,14 @@ public:
     // DataRow of the profile the preview shows, 0 for none.
     int previewedRow() const { return m_previewRow; }
     QMenu* contextMenu() const { return m_menu; }
+    // The predicted figures of the previewed row under the preview; hidden without a model.
+    QLabel* predictionCaption() const { return m_predictionCaption; }
+
+    // What a model expects of a row, drawn over the row's preview (none: the preview is the
+    // set-value curve alone). The page does not remember predictions; previewCurrentRow asks
+    // again each time.
+    using PredictionSource = std::function<PreviewPrediction(int dataRow)>;
+    void setPredictionSource(PredictionSource source) { m_predictionSource = std::move(source); }
 
     // Must be set before a station command runs; the page does not own it.
     void setStationAccess(ProfileStationAccess* access) { m_access = access; }
@@ -102,6 +112,8 @@ private:
     QTableView* m_grid = nullptr;
     ProfilePaintBox* m_preview = nullptr;
     QLabel* m_previewCaption = nullptr;
+    QLabel* m_predictionCaption = nullptr;
+    PredictionSource m_predictionSource;
     int m_previewRow = 0;
     QMenu* m_menu = nullptr;
     RowCopyBuffer m_copyBuffer;

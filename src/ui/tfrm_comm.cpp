@@ -20,6 +20,7 @@
 #include "link/station_link.h"
 #include "link/clock.h"
 #include "profiles/profile_file.h"
+#include "ui/advice_control.h"
 #include "ui/live_panel.h"
 #include "ui/merged_menus.h"
 #include "ui/record_windows.h"
@@ -72,6 +73,14 @@ TfrmComm::TfrmComm(const ProgramPaths& paths, PortTransport* transport, const Cl
     references.fileFolder = m_paths.fileDir();
     references.dialogParent = this;
     new ReferenceRunControl(references, this);
+    // Profile advice: on the profile page, in the record windows and on the preview.
+    AdviceControl::Context advice;
+    advice.page = m_profilePage;
+    advice.windows = m_recordWindows;
+    advice.settingsFile = m_paths.settingsFile();
+    advice.fileFolder = m_paths.fileDir();
+    advice.dialogParent = this;
+    new AdviceControl(advice, this);
     startUp();
     // Size, splitters and tab as the operator left them (after the start-up's first page).
     restoreWindowState();
