@@ -466,14 +466,20 @@ ProcessJudgement ProcessJudgement::of(const ProcessFigures& figures, const Proce
             const bool gone = hi && v > *hi && onlyGrows(fig);
             c.mark = gone ? FigureMark::FailSoFar : FigureMark::InProgress;
             failed = failed || gone;
+            // A figure still on its way has no place in the index yet (a peak of 145 °C a
+            // minute into the run is not a run 1300 % off its window).
+            if (!gone)
+                c.indexPercent.reset();
         } else {
             c.mark = ok ? FigureMark::Pass : FigureMark::Fail;
             failed = failed || !ok;
         }
     }
-    for (const Check& c : j.checks)
-        if (c.indexPercent)
-            j.index = std::max(j.index.value_or(0.0), *c.indexPercent);
+    // The index of the run comes with its verdict, when the recording ends.
+    if (!recording)
+        for (const Check& c : j.checks)
+            if (c.indexPercent)
+                j.index = std::max(j.index.value_or(0.0), *c.indexPercent);
 
     if (recording)
         j.verdict = failed ? Verdict::FailSoFar : Verdict::InProgress;

@@ -123,7 +123,8 @@ struct ProcessJudgement
     // shown as "60.0" never fails a minimum of 60. Limits themselves are inclusive.
     // `recording`: the run is still being recorded; a figure that can still change is in
     // progress, and only one that has left its window for good (a peak, a steepest slope,
-    // a time above the liquidus or a difference above its maximum) fails so far.
+    // a time above the liquidus or a difference above its maximum) fails so far. A figure
+    // in progress has no index share, and the run's index waits for the end of the run.
     static ProcessJudgement of(const ProcessFigures& figures, const ProcessWindow& window, bool recording = false);
 };
 

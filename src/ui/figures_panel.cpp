@@ -1,5 +1,6 @@
 #include "ui/figures_panel.h"
 
+#include <QAction>
 #include <QEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -83,6 +84,9 @@ FiguresPanel::FiguresPanel(RecordWindows& windows, QMdiArea* mdiArea, const QStr
     connect(model, &QAbstractItemModel::rowsInserted, this, &FiguresPanel::scheduleRefresh);
     if (mdiArea)
         connect(mdiArea, &QMdiArea::subWindowActivated, this, &FiguresPanel::scheduleRefresh);
+    // Record on or off changes the samples of no window, but the judgement: in progress while
+    // recording, the verdict once the recording ends.
+    connect(windows.actions().actnRecord, &QAction::toggled, this, &FiguresPanel::scheduleRefresh);
 
     reloadProcessWindow();
     retranslateUi();

@@ -285,8 +285,11 @@ private slots:
             const ProcessJudgement j = ProcessJudgement::of(f, ProcessWindow(), true);
             QVERIFY(j.live);
             QCOMPARE(j.verdict, Verdict::InProgress);
-            for (const ProcessJudgement::Check& c : j.checks)
+            QVERIFY(!j.index); // the index comes with the verdict
+            for (const ProcessJudgement::Check& c : j.checks) {
                 QVERIFY(c.mark != FigureMark::Fail && c.mark != FigureMark::Pass);
+                QVERIFY(!c.indexPercent);
+            }
         }
         QCOMPARE(ProcessJudgement::of(ProcessFigures::of(s, celsiusHeader(), ProcessWindow()), ProcessWindow()).verdict,
                  Verdict::Fail);
@@ -305,6 +308,8 @@ private slots:
         QCOMPARE(seen, (QList<Verdict>{Verdict::InProgress, Verdict::FailSoFar}));
         const ProcessJudgement j = ProcessJudgement::of(ProcessFigures::of(hot, celsiusHeader(), w), w, true);
         QCOMPARE(j.check(ProcessFigure::Peak).mark, FigureMark::FailSoFar);
+        QVERIFY(*j.check(ProcessFigure::Peak).indexPercent > 100); // outside for good
+        QVERIFY(!j.index);
         QCOMPARE(j.check(ProcessFigure::TimeAboveLiquidus).mark, FigureMark::InProgress); // 0 s < 60 s, for now
     }
 

@@ -21,6 +21,7 @@
 #include "ui/record_windows.h"
 #include "ui/tfrm_child.h"
 #include "ui/tfrm_comm.h"
+#include "ui/tfrm_comm_actions.h"
 #include "ui/tfrm_process_window.h"
 #include "ui/ui_language.h"
 
@@ -129,6 +130,42 @@ private slots:
         QCOMPARE(tabs->tabText(tabs->indexOf(panel)), QStringLiteral("工艺数据"));
         QCOMPARE(cell(panel, 0, FiguresPanel::FigureColumn), QStringLiteral("峰值温度"));
         QVERIFY(panel->verdictLabel()->text().startsWith(QStringLiteral("结论: 不合格")));
+    }
+
+    // Record on, samples from the link: nothing fails while a figure can still come right;
+    // a slope above its maximum has failed for good; the verdict comes with Record off.
+    void recordingShowsTheLiveState()
+    {
+        TfrmComm& frm = shownWindow();
+        FiguresPanel* panel = panelOf(frm);
+        RecordWindows& windows = *frm.recordWindows();
+        frm.actions().actnRecord->trigger();
+        QVERIFY(frm.actions().actnRecord->isChecked());
+        const QLabel* basis = panel->findChild<QLabel*>(QStringLiteral("labFigureBasis"));
+
+        // A minute into the run, below the liquidus, one sample repeating the one before.
+        for (int i = 0; i <= 60; ++i)
+            windows.TakeLinkSample(frame(run(i), 30), i != 30);
+        QTRY_COMPARE(panel->verdictLabel()->text(), QStringLiteral("Recording: in progress"));
+        QCOMPARE(cell(panel, 3, FiguresPanel::TcColumn), QStringLiteral("0.0 s"));
+        QCOMPARE(cell(panel, 3, FiguresPanel::MarkColumn), QStringLiteral("in progress"));
+        QCOMPARE(cell(panel, 7, FiguresPanel::MarkColumn), QStringLiteral("in progress"));
+        QVERIFY(basis->text().contains(QStringLiteral("The verdict comes when the recording ends.")));
+        QVERIFY2(basis->text().contains(QStringLiteral("left out")), qPrintable(basis->text()));
+
+        // Then 4 °C/s for 12 s: the steepest heating slope is above its 3 °C/s for good.
+        for (int k = 1; k <= 12; ++k)
+            windows.TakeLinkSample(frame(run(60) + 4 * k, 30), true);
+        QTRY_COMPARE(panel->verdictLabel()->text(), QStringLiteral("Recording: Fail so far"));
+        QCOMPARE(cell(panel, 7, FiguresPanel::TcColumn), QStringLiteral("4.00 \u00B0C/s"));
+        QCOMPARE(cell(panel, 7, FiguresPanel::MarkColumn), QStringLiteral("Fail so far"));
+        QCOMPARE(cell(panel, 3, FiguresPanel::MarkColumn), QStringLiteral("in progress"));
+
+        frm.actions().actnRecord->trigger();
+        QTRY_VERIFY2(panel->verdictLabel()->text().startsWith(QStringLiteral("Verdict: Fail")),
+                     qPrintable(panel->verdictLabel()->text()));
+        QCOMPARE(cell(panel, 7, FiguresPanel::MarkColumn), QStringLiteral("Fail"));
+        QVERIFY(!basis->text().contains(QStringLiteral("The verdict comes")));
     }
 
     void windowDialogFromThePageChangesTheLimits()
