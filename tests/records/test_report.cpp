@@ -316,7 +316,9 @@ void TestReport::chineseTemplateGivesChineseTexts()
         QVERIFY(text.contains(chinese ? QStringLiteral("右上") : QStringLiteral("right up")));
         QVERIFY(text.contains(QStringLiteral("BGA256")));
         QVERIFY(!text.contains(QLatin1Char('[')));
-        QCOMPARE(report->pageCount(), 1);
+        // The chart at a size whose axes can be read on paper fills the first page; the
+        // figures, their limits and the signatures are the second.
+        QCOMPARE(report->pageCount(), 2);
         QCOMPARE(pdfImageCount(path), 1);
     }
 }

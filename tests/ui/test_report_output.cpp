@@ -209,7 +209,7 @@ void TestReportOutput::previewShowsThePageAndSavesItAsPdf()
     boxes.removeAll(QStringLiteral("ReportPreview"));
     QCOMPARE(boxes.size(), 1);
     QVERIFY2(boxes.first().contains(badPath), qPrintable(boxes.first()));
-    QCOMPARE(pages, 1);
+    QCOMPARE(pages, 2); // the chart and the header, then the figures and the signatures
     QVERIFY(pdfText(path).contains(QStringLiteral("QFP100")));
     QVERIFY(!QFile::exists(m_dir.filePath("not-printed.pdf")));
 }
