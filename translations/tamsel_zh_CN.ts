@@ -492,6 +492,213 @@ The station stays locked and the profile table protected while it cannot be read
     </message>
   </context>
   <context>
+    <name>RunHistoryWindow</name>
+    <message>
+      <source>%1 runs</source>
+      <translation>%1 次运行</translation>
+    </message>
+    <message>
+      <source>%1, %2</source>
+      <translation>%1，%2</translation>
+    </message>
+    <message>
+      <source>Apply</source>
+      <translation>应用</translation>
+    </message>
+    <message>
+      <source>Board</source>
+      <translation>电路板</translation>
+    </message>
+    <message>
+      <source>Chart</source>
+      <translation>图表</translation>
+    </message>
+    <message>
+      <source>Compare selected</source>
+      <translation>比较所选</translation>
+    </message>
+    <message>
+      <source>Component</source>
+      <translation>元件</translation>
+    </message>
+    <message>
+      <source>Control chart</source>
+      <translation>控制图</translation>
+    </message>
+    <message>
+      <source>Date</source>
+      <translation>日期</translation>
+    </message>
+    <message>
+      <source>Draw a chart first.</source>
+      <translation>请先绘制图表。</translation>
+    </message>
+    <message>
+      <source>Export chart</source>
+      <translation>导出图表</translation>
+    </message>
+    <message>
+      <source>Export chart...</source>
+      <translation>导出图表...</translation>
+    </message>
+    <message>
+      <source>Exported to %1</source>
+      <translation>已导出到 %1</translation>
+    </message>
+    <message>
+      <source>Fail</source>
+      <translation>不合格</translation>
+    </message>
+    <message>
+      <source>File</source>
+      <translation>文件</translation>
+    </message>
+    <message>
+      <source>From</source>
+      <translation>从</translation>
+    </message>
+    <message>
+      <source>Index</source>
+      <translation>指数</translation>
+    </message>
+    <message>
+      <source>Individuals</source>
+      <translation>单值</translation>
+    </message>
+    <message>
+      <source>LCL</source>
+      <translation>LCL</translation>
+    </message>
+    <message>
+      <source>LSL</source>
+      <translation>LSL</translation>
+    </message>
+    <message>
+      <source>MR</source>
+      <translation>MR</translation>
+    </message>
+    <message>
+      <source>Mean</source>
+      <translation>均值</translation>
+    </message>
+    <message>
+      <source>Moving range</source>
+      <translation>移动极差</translation>
+    </message>
+    <message>
+      <source>Open record</source>
+      <translation>打开记录</translation>
+    </message>
+    <message>
+      <source>Operator</source>
+      <translation>操作员</translation>
+    </message>
+    <message>
+      <source>Outcome</source>
+      <translation>结果</translation>
+    </message>
+    <message>
+      <source>PNG image (*.png);;PDF document (*.pdf)</source>
+      <translation>PNG 图像 (*.png);;PDF 文档 (*.pdf)</translation>
+    </message>
+    <message>
+      <source>Pass</source>
+      <translation>合格</translation>
+    </message>
+    <message>
+      <source>Peak</source>
+      <translation>峰值</translation>
+    </message>
+    <message>
+      <source>Print...</source>
+      <translation>打印...</translation>
+    </message>
+    <message>
+      <source>Profile</source>
+      <translation>曲线</translation>
+    </message>
+    <message>
+      <source>Reference</source>
+      <translation>位号</translation>
+    </message>
+    <message>
+      <source>Run history</source>
+      <translation>运行历史</translation>
+    </message>
+    <message>
+      <source>Runs</source>
+      <translation>运行</translation>
+    </message>
+    <message>
+      <source>Select two runs or more to compare.</source>
+      <translation>请选择两次或更多运行进行比较。</translation>
+    </message>
+    <message>
+      <source>Serial</source>
+      <translation>序列号</translation>
+    </message>
+    <message>
+      <source>Station</source>
+      <translation>工作站</translation>
+    </message>
+    <message>
+      <source>Tc of %1 runs</source>
+      <translation>%1 次运行的 Tc</translation>
+    </message>
+    <message>
+      <source>The chart cannot be written to %1</source>
+      <translation>无法将图表写入 %1</translation>
+    </message>
+    <message>
+      <source>The newest %1 runs</source>
+      <translation>最新的 %1 次运行</translation>
+    </message>
+    <message>
+      <source>The run history cannot be read: %1</source>
+      <translation>无法读取运行历史：%1</translation>
+    </message>
+    <message>
+      <source>These record files cannot be read: %1</source>
+      <translation>无法读取以下记录文件：%1</translation>
+    </message>
+    <message>
+      <source>To</source>
+      <translation>到</translation>
+    </message>
+    <message>
+      <source>UCL</source>
+      <translation>UCL</translation>
+    </message>
+    <message>
+      <source>USL</source>
+      <translation>USL</translation>
+    </message>
+    <message>
+      <source>Verdict</source>
+      <translation>判定</translation>
+    </message>
+    <message>
+      <source>all runs</source>
+      <translation>全部运行</translation>
+    </message>
+    <message>
+      <source>any</source>
+      <translation>任意</translation>
+    </message>
+    <message>
+      <source>board %1</source>
+      <translation>电路板 %1</translation>
+    </message>
+    <message>
+      <source>n = %1   mean %2   sigma %3   Cp %4   Cpk %5   outside the control limits %6   outside the window %7</source>
+      <translation>n = %1   均值 %2   sigma %3   Cp %4   Cpk %5   超出控制限 %6   超出工艺窗口 %7</translation>
+    </message>
+    <message>
+      <source>profile %1</source>
+      <translation>曲线 %1</translation>
+    </message>
+</context>
+<context>
     <name>RunHistory</name>
     <message>
       <source>history: 1 run waiting</source>
@@ -734,6 +941,10 @@ Save them before Tamsel ends?</source>
   </context>
   <context>
     <name>TfrmComm</name>
+    <message>
+      <source>Run history...</source>
+      <translation>运行历史...</translation>
+    </message>
     <message>
       <source>%1, %2</source>
       <translation>%1，%2</translation>
@@ -1465,6 +1676,142 @@ As password alphanumeric characters of any length are allowed.If you want to can
     <message>
       <source>Reference run: %1</source>
       <translation>参考曲线：%1</translation>
+    </message>
+  </context>
+  <context>
+    <name>AdviceControl</name>
+    <message>
+      <source>&quot;%1&quot; cannot be read as a record: %2</source>
+      <translation>无法将“%1”作为记录读取：%2</translation>
+    </message>
+    <message>
+      <source>Advise...</source>
+      <translation>建议...</translation>
+    </message>
+    <message>
+      <source>Choose the profile row to advise first.</source>
+      <translation>请先选择要给出建议的曲线行。</translation>
+    </message>
+    <message>
+      <source>Learns the board from this run and suggests the next run&apos;s profile</source>
+      <translation>从本次运行学习电路板的特性，并建议下次运行的曲线</translation>
+    </message>
+    <message>
+      <source>Predicted: peak %1 %2, above liquidus %3 s, index %4</source>
+      <translation>预计：峰值 %1 %2，液相线以上 %3 s，指数 %4</translation>
+    </message>
+    <message>
+      <source>Predicts this profile from recorded runs and suggests one that fits the window</source>
+      <translation>根据已记录的运行预测此曲线，并建议符合工艺窗口的曲线</translation>
+    </message>
+    <message>
+      <source>Record files</source>
+      <translation>记录文件</translation>
+    </message>
+    <message>
+      <source>Runs of this profile</source>
+      <translation>此曲线的运行记录</translation>
+    </message>
+  </context>
+  <context>
+    <name>AdviceDialog</name>
+    <message>
+      <source>Apply into:</source>
+      <translation>写入到：</translation>
+    </message>
+    <message>
+      <source>Apply...</source>
+      <translation>应用...</translation>
+    </message>
+    <message>
+      <source>Close</source>
+      <translation>关闭</translation>
+    </message>
+    <message>
+      <source>Current</source>
+      <translation>当前</translation>
+    </message>
+    <message>
+      <source>Index</source>
+      <translation>指数</translation>
+    </message>
+    <message>
+      <source>Keep as it is:</source>
+      <translation>保持不变：</translation>
+    </message>
+    <message>
+      <source>Largest change (degrees or seconds):</source>
+      <translation>最大改变量（度或秒）：</translation>
+    </message>
+    <message>
+      <source>No model can be learnt from these runs. %1</source>
+      <translation>无法从这些运行中学习模型。%1</translation>
+    </message>
+    <message>
+      <source>Options</source>
+      <translation>选项</translation>
+    </message>
+    <message>
+      <source>Predicted board peak</source>
+      <translation>预计板底峰值</translation>
+    </message>
+    <message>
+      <source>Predicted peak</source>
+      <translation>预计峰值</translation>
+    </message>
+    <message>
+      <source>Profile advice</source>
+      <translation>曲线建议</translation>
+    </message>
+    <message>
+      <source>Replace T1, S1, T2, S2, T3, S3 and TB of row %1 (&quot;%2&quot;) with the suggested profile?</source>
+      <translation>用建议的曲线替换第 %1 行（“%2”）的 T1、S1、T2、S2、T3、S3 和 TB 吗？</translation>
+    </message>
+    <message>
+      <source>Row %1 is in another unit than the runs; write the suggestion into a new row.</source>
+      <translation>第 %1 行的温度单位与运行记录不同；请将建议写入新行。</translation>
+    </message>
+    <message>
+      <source>Suggested</source>
+      <translation>建议</translation>
+    </message>
+    <message>
+      <source>The process window cannot be used: %1</source>
+      <translation>无法使用工艺窗口：%1</translation>
+    </message>
+    <message>
+      <source>The selected row is no longer there.</source>
+      <translation>所选的行已不存在。</translation>
+    </message>
+    <message>
+      <source>Time above liquidus</source>
+      <translation>液相线以上时间</translation>
+    </message>
+    <message>
+      <source>Write the suggested profile into a new row?</source>
+      <translation>将建议的曲线写入新行吗？</translation>
+    </message>
+    <message>
+      <source>a new row</source>
+      <translation>新行</translation>
+    </message>
+    <message>
+      <source>any</source>
+      <translation>不限</translation>
+    </message>
+    <message>
+      <source>the selected row</source>
+      <translation>所选的行</translation>
+    </message>
+    <message>
+      <source>the selected row (%1)</source>
+      <translation>所选的行（%1）</translation>
+    </message>
+    <message numerus="yes">
+      <source>Learnt from %n run(s): the part&apos;s temperature is predicted within %1 %2 (root mean square).</source>
+      <translation>
+        <numerusform>已从 %n 次运行学习：元件温度的预测误差为 %1 %2（均方根）。</numerusform>
+      </translation>
     </message>
   </context>
   <context>

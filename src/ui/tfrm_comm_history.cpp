@@ -3,12 +3,16 @@
 
 #include "ui/tfrm_comm.h"
 
+#include <QAction>
 #include <QLabel>
+#include <QMenu>
 #include <QStatusBar>
+#include <QToolBar>
 
 #include "history/run_history.h"
 #include "ui/operator_input_panel.h"
 #include "ui/record_windows.h"
+#include "ui/run_history_window.h"
 #include "ui/tfrm_comm_begin_hooks.h"
 #include "ui/translated_message_box.h"
 #include "ui/users_messages.h"
@@ -29,6 +33,26 @@ void TfrmComm::installHistory()
     });
     connect(m_history, &RunHistory::serverProblem, m_historyWaiting, &QLabel::setToolTip);
     m_beginHooks->setBeginCheck([this] { return heatCycleStep(); });
+
+    // The run history window, from the Others menu and the toolbar; one at a time.
+    auto* show = new QAction(this);
+    show->setObjectName(QStringLiteral("actnRunHistory"));
+    show->setText(tr("Run history..."));
+    m_othersMenu->addAction(show);
+    m_toolBar->addAction(show);
+    connect(this, &TfrmComm::languageSwitched, show, [show] { show->setText(tr("Run history...")); });
+    connect(show, &QAction::triggered, this, [this] {
+        auto* window = findChild<RunHistoryWindow*>(QString(), Qt::FindDirectChildrenOnly);
+        if (!window) {
+            window = new RunHistoryWindow(*m_history, m_paths.settingsFile(), this);
+            connect(window, &RunHistoryWindow::openRecordRequested, this,
+                    [this](const QString& path) { m_recordWindows->openRecord(path); });
+            window->refresh();
+        }
+        window->show();
+        window->raise();
+        window->activateWindow();
+    });
 }
 
 bool TfrmComm::heatCycleStep()

@@ -1,0 +1,226 @@
+#include "history/history_charts.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+
+constexpr int kMargin = 60;
+
+// A value axis: the range of the values and the lines to draw, padded a little.
+struct Scale
+{
+    double low = 0;
+    double high = 1;
+    QRectF area;
+
+    double y(double v) const { return area.bottom() - (v - low) / (high - low) * area.height(); }
+};
+
+Scale scaleOf(QList<double> values, const QRectF& area)
+{
+    Scale s;
+    s.area = area;
+    values.removeIf([](double v) { return !std::isfinite(v); });
+    if (values.isEmpty())
+        return s;
+    const auto [lo, hi] = std::minmax_element(values.begin(), values.end());
+    double pad = (*hi - *lo) * 0.08;
+    if (!(pad > 0))
+        pad = std::max(1.0, std::fabs(*hi) * 0.05);
+    s.low = *lo - pad;
+    s.high = *hi + pad;
+    return s;
+}
+
+void drawAxes(QPainter& p, const Scale& s)
+{
+    p.setPen(QPen(Qt::black, 1));
+    p.drawRect(s.area);
+    p.setPen(QPen(QColor(220, 220, 220), 1));
+    QFontMetrics fm(p.font());
+    for (int i = 1; i < 5; ++i) {
+        const double v = s.low + (s.high - s.low) * i / 5;
+        const double y = s.y(v);
+        p.setPen(QPen(QColor(225, 225, 225), 1));
+        p.drawLine(QPointF(s.area.left(), y), QPointF(s.area.right(), y));
+        p.setPen(Qt::black);
+        const QString t = QString::number(v, 'f', std::fabs(s.high - s.low) < 10 ? 2 : 1);
+        p.drawText(QPointF(s.area.left() - fm.horizontalAdvance(t) - 4, y + fm.ascent() / 2.0), t);
+    }
+}
+
+// A horizontal line across the chart with its name at the right end.
+void drawLevel(QPainter& p, const Scale& s, double v, const QPen& pen, const QString& name)
+{
+    if (v < s.low || v > s.high)
+        return;
+    p.setPen(pen);
+    const double y = s.y(v);
+    p.drawLine(QPointF(s.area.left(), y), QPointF(s.area.right(), y));
+    p.setPen(pen.color());
+    p.drawText(QPointF(s.area.right() + 4, y + 4), QStringLiteral("%1 %2").arg(name, QString::number(v, 'f', 2)));
+}
+
+void drawSeries(QPainter& p, const Scale& s, const QList<double>& values, int offset, int columns,
+                const std::function<bool(double)>& outside)
+{
+    const double step = columns > 1 ? s.area.width() / (columns - 1) : 0;
+    auto x = [&](int i) { return s.area.left() + (columns > 1 ? (i + offset) * step : s.area.width() / 2); };
+    p.setPen(QPen(QColor(0, 70, 160), 1.5));
+    for (qsizetype i = 1; i < values.size(); ++i)
+        p.drawLine(QPointF(x(int(i) - 1), s.y(values[i - 1])), QPointF(x(int(i)), s.y(values[i])));
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        const bool bad = outside(values[i]);
+        p.setPen(Qt::NoPen);
+        p.setBrush(bad ? QColor(210, 20, 20) : QColor(0, 70, 160));
+        p.drawEllipse(QPointF(x(int(i)), s.y(values[i])), bad ? 4.0 : 3.0, bad ? 4.0 : 3.0);
+    }
+    p.setBrush(Qt::NoBrush);
+}
+
+} // namespace
+
+namespace HistoryCharts {
+
+QColor curveColour(int i)
+{
+    static const QColor colours[] = {QColor(200, 30, 30), QColor(0, 90, 200),   QColor(20, 150, 60),
+                                     QColor(230, 130, 0), QColor(130, 40, 170), QColor(0, 160, 170),
+                                     QColor(120, 80, 30), QColor(90, 90, 90)};
+    return colours[i % 8];
+}
+
+QImage controlChart(const QList<RunCatalog::Point>& points, const SpcStatistics& stats, const ControlTexts& texts,
+                    const QSize& size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    QFont bold = p.font();
+    bold.setBold(true);
+    p.setFont(bold);
+    p.drawText(QRectF(0, 4, size.width(), 20), Qt::AlignHCenter, texts.title);
+    p.setFont(QFont());
+    p.drawText(QRectF(0, 24, size.width(), 20), Qt::AlignHCenter, texts.summary);
+
+    const double right = size.width() - 130;
+    const double top = 56;
+    const double split = top + (size.height() - top - 30) * 0.62;
+    const QRectF upper(kMargin, top + 16, right - kMargin, split - top - 16);
+    const QRectF lower(kMargin, split + 28, right - kMargin, size.height() - split - 48);
+
+    QList<double> values;
+    for (const RunCatalog::Point& pt : points)
+        values << pt.value;
+    QList<double> ranges;
+    for (qsizetype i = 1; i < values.size(); ++i)
+        ranges << std::fabs(values[i] - values[i - 1]);
+
+    QList<double> levels = values;
+    for (const std::optional<double>& v : {stats.lowerControl, stats.upperControl, stats.limit.min, stats.limit.max})
+        if (v)
+            levels << *v;
+    const Scale us = scaleOf(levels, upper);
+    p.drawText(QPointF(upper.left(), upper.top() - 4), texts.individuals);
+    drawAxes(p, us);
+    if (!values.isEmpty()) {
+        drawLevel(p, us, stats.mean, QPen(QColor(20, 140, 40), 1.5), texts.mean);
+        const QPen control(QColor(210, 20, 20), 1.2, Qt::DashLine);
+        if (stats.upperControl)
+            drawLevel(p, us, *stats.upperControl, control, texts.ucl);
+        if (stats.lowerControl)
+            drawLevel(p, us, *stats.lowerControl, control, texts.lcl);
+        const QPen window(QColor(120, 40, 170), 1.2, Qt::DashDotLine);
+        if (stats.limit.max)
+            drawLevel(p, us, *stats.limit.max, window, texts.usl);
+        if (stats.limit.min)
+            drawLevel(p, us, *stats.limit.min, window, texts.lsl);
+        drawSeries(p, us, values, 0, int(values.size()), [&](double v) {
+            return (stats.lowerControl && v < *stats.lowerControl) || (stats.upperControl && v > *stats.upperControl);
+        });
+    }
+
+    QList<double> rangeLevels = ranges;
+    rangeLevels << 0;
+    if (stats.rangeUpperControl)
+        rangeLevels << *stats.rangeUpperControl;
+    const Scale ls = scaleOf(rangeLevels, lower);
+    p.setPen(Qt::black);
+    p.drawText(QPointF(lower.left(), lower.top() - 4), texts.movingRange);
+    drawAxes(p, ls);
+    if (!ranges.isEmpty()) {
+        drawLevel(p, ls, stats.movingRange, QPen(QColor(20, 140, 40), 1.5), texts.mrMean);
+        if (stats.rangeUpperControl)
+            drawLevel(p, ls, *stats.rangeUpperControl, QPen(QColor(210, 20, 20), 1.2, Qt::DashLine), texts.mrUcl);
+        drawSeries(p, ls, ranges, 1, int(values.size()),
+                   [&](double v) { return stats.rangeUpperControl && v > *stats.rangeUpperControl; });
+    }
+    // The first and last run's dates under the lower chart.
+    if (!points.isEmpty()) {
+        p.setPen(Qt::black);
+        const QString first = points.first().recordedAt.toString(QStringLiteral("yyyy-MM-dd"));
+        const QString last = points.last().recordedAt.toString(QStringLiteral("yyyy-MM-dd"));
+        p.drawText(QRectF(lower.left(), lower.bottom() + 2, lower.width(), 18), Qt::AlignLeft, first);
+        p.drawText(QRectF(lower.left(), lower.bottom() + 2, lower.width(), 18), Qt::AlignRight, last);
+    }
+    return image;
+}
+
+QImage overlay(const QList<Curve>& curves, const QString& title, const QString& unit, const QSize& size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    QFont bold = p.font();
+    bold.setBold(true);
+    p.setFont(bold);
+    p.drawText(QRectF(0, 4, size.width(), 20), Qt::AlignHCenter, title);
+    p.setFont(QFont());
+    const QRectF area(kMargin, 40, size.width() - kMargin - 200, size.height() - 80);
+
+    double tMax = 1;
+    QList<double> temps;
+    for (const Curve& c : curves)
+        for (const QPointF& pt : c.points) {
+            tMax = std::max(tMax, pt.x());
+            temps << pt.y();
+        }
+    const Scale s = scaleOf(temps, area);
+    drawAxes(p, s);
+    p.drawText(QPointF(area.left() - 40, area.top() - 6), unit);
+    QFontMetrics fm(p.font());
+    for (int i = 0; i <= 5; ++i) {
+        const double t = tMax * i / 5;
+        const double x = area.left() + area.width() * i / 5;
+        const QString text = QString::number(t, 'f', 0) + QStringLiteral(" s");
+        p.drawText(QPointF(x - fm.horizontalAdvance(text) / 2.0, area.bottom() + fm.height()), text);
+    }
+    for (qsizetype i = 0; i < curves.size(); ++i) {
+        const Curve& c = curves[i];
+        QPainterPath path;
+        for (qsizetype k = 0; k < c.points.size(); ++k) {
+            const QPointF at(area.left() + c.points[k].x() / tMax * area.width(), s.y(c.points[k].y()));
+            if (k == 0)
+                path.moveTo(at);
+            else
+                path.lineTo(at);
+        }
+        p.setPen(QPen(curveColour(int(i)), 1.5));
+        p.drawPath(path);
+        const double y = area.top() + 10 + i * (fm.height() + 4);
+        p.drawLine(QPointF(area.right() + 10, y), QPointF(area.right() + 34, y));
+        p.setPen(Qt::black);
+        p.drawText(QPointF(area.right() + 40, y + fm.ascent() / 2.0 - 1),
+                   fm.elidedText(c.name, Qt::ElideMiddle, int(size.width() - area.right() - 44)));
+    }
+    return image;
+}
+
+} // namespace HistoryCharts

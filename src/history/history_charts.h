@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QImage>
+#include <QList>
+#include <QPointF>
+#include <QString>
+
+#include "history/run_catalog.h"
+#include "history/spc.h"
+
+// The run history's two pictures, drawn into an image so the window shows, prints and
+// exports the same thing and tests look at it without widgets. The texts come in the
+// caller's language.
+namespace HistoryCharts {
+
+struct ControlTexts
+{
+    QString title;       // "Peak, board PB-200 (°C)"
+    QString individuals; // the upper chart's name
+    QString movingRange; // the lower chart's name
+    QString mean, ucl, lcl, lsl, usl, mrMean, mrUcl;
+    QString summary; // n, mean, sigma, Cp, Cpk, points outside, drawn under the title
+};
+
+// An individuals and moving-range chart of `points` (oldest first): the values with their
+// mean and control limits, the process window's limits where it has them, values beyond
+// the control limits in red; below, the moving ranges with their mean and upper limit.
+// With no points the frame and the texts only.
+QImage controlChart(const QList<RunCatalog::Point>& points, const SpcStatistics& stats, const ControlTexts& texts,
+                    const QSize& size);
+
+struct Curve
+{
+    QString name;          // the legend's text
+    QList<QPointF> points; // seconds, temperature
+};
+// The curves overlaid on one time and temperature axis, each in its own colour, with a
+// legend; for runs that no comparison window compares yet.
+QImage overlay(const QList<Curve>& curves, const QString& title, const QString& unit, const QSize& size);
+
+QColor curveColour(int i);
+
+} // namespace HistoryCharts
