@@ -129,12 +129,14 @@ private slots:
         QCOMPARE(frm.windowTitle(), QStringLiteral("Tamsel"));
         QMenuBar* bar = frm.menuBar();
         QCOMPARE(menuTitles(bar), (QStringList{"File", "Communication", "Others", "Window", "Help"}));
-        // The last record files stand between Open and Exit, hidden while there are none.
-        QCOMPARE(entries(menuTitled(bar, "File")),
-                 (QStringList{"New", "&Open...", "-", "[&1 ]", "[&2 ]", "[&3 ]", "[&4 ]", "[&5 ]", "-", "Exit"}));
+        // The last record files stand between Open (and Compare runs) and Exit, hidden while
+        // there are none.
+        QCOMPARE(entries(menuTitled(bar, "File")), (QStringList{"New", "&Open...", "Compare runs...", "-", "[&1 ]",
+                                                                "[&2 ]", "[&3 ]", "[&4 ]", "[&5 ]", "-", "Exit"}));
         QCOMPARE(entries(menuTitled(bar, "Communication")),
                  (QStringList{"communication", "[say hello]", "-", "IR protection"}));
-        QCOMPARE(entries(menuTitled(bar, "Others")),
+        // The designed entries first; windows of later features may follow them.
+        QCOMPARE(entries(menuTitled(bar, "Others")).mid(0, 8),
                  (QStringList{"COM port setting", "Options...", "-", "Parameter protection...", "-", "Language", "-",
                               "Quick upload"}));
         QCOMPARE(entries(menuTitled(bar, "Window")), (QStringList{"&Title array", "&Window cascade", "&Icons array"}));
@@ -167,7 +169,8 @@ private slots:
         QCOMPARE(tabs->tabText(3), QStringLiteral("Process figures"));
         QCOMPARE(tabs->currentIndex(), 0);
 
-        const auto panels = frm.statusBar()->findChildren<QLabel*>();
+        // The four designed panels; others (shown only while they have something to say) may follow.
+        const auto panels = frm.statusBar()->findChildren<QLabel*>(QRegularExpression(QStringLiteral("^StatusPanel")));
         QCOMPARE(panels.size(), 4);
         QCOMPARE(panels[0]->minimumWidth(), 300);
         QCOMPARE(panels[3]->minimumWidth(), 120);

@@ -167,14 +167,19 @@ private slots:
         QTest::addColumn<QString>("intrals");
         QTest::addColumn<int>("sensor");
         QTest::addColumn<QString>("interval");
+        QTest::addColumn<bool>("recordEveryRun");
         QTest::newRow("English, thermocouple, 1.0 shows \"1\"")
-            << false << false << true << false << false << "1.0" << 0 << "1";
-        QTest::newRow("Chinese, IR, 2.5") << true << true << true << false << false << "2.5" << 1 << "2.5";
-        QTest::newRow("link off shows IR") << false << false << false << false << false << "0.5" << 1 << "0.5";
-        QTest::newRow("running: sensor and flow disabled")
-            << false << false << true << true << false << "5" << 0 << "5";
-        QTest::newRow("recording: interval disabled") << true << false << true << false << true << "3" << 0 << "3";
-        QTest::newRow("0.7 matches no item") << false << false << true << false << false << "0.7" << 0 << "";
+            << false << false << true << false << false << "1.0" << 0 << "1" << true;
+        QTest::newRow("Chinese, IR, 2.5") << true << true << true << false << false << "2.5" << 1 << "2.5" << true;
+        QTest::newRow("link off shows IR") << false << false << false << false << false << "0.5" << 1 << "0.5" << true;
+        // A process running at the station is recorded: the interval is the recording's now.
+        QTest::newRow("running: sensor, flow and interval disabled")
+            << false << false << true << true << false << "5" << 0 << "5" << true;
+        QTest::newRow("running, not recorded: sensor and flow disabled")
+            << false << false << true << true << false << "5" << 0 << "5" << false;
+        QTest::newRow("recording: interval disabled")
+            << true << false << true << false << true << "3" << 0 << "3" << true;
+        QTest::newRow("0.7 matches no item") << false << false << true << false << false << "0.7" << 0 << "" << true;
     }
     void dialogShowsTheStationAndTheSettings()
     {
@@ -186,7 +191,9 @@ private slots:
         QFETCH(QString, intrals);
         QFETCH(int, sensor);
         QFETCH(QString, interval);
+        QFETCH(bool, recordEveryRun);
         writeSetting("Option", "intrals", intrals);
+        writeSetting(RunOptions::Section, "RecordEveryRun", recordEveryRun ? "1" : "0");
         writeSetting("Option", "ChangePCBMode", "1");
         writeSetting("Option", "savePath", "/srv/irl/");
         TfrmComm& frm = aliveWindow(stationFrame(6, ir, running));
@@ -225,7 +232,8 @@ private slots:
         QVERIFY(shown.login);
         QCOMPARE(shown.sensorEnabled, !running);
         QCOMPARE(shown.flowEnabled, !running);
-        QCOMPARE(shown.intervalEnabled, !recording);
+        QCOMPARE(frm.actions().actnRecord->isChecked(), recording || (running && recordEveryRun));
+        QCOMPARE(shown.intervalEnabled, !frm.actions().actnRecord->isChecked());
         QVERIFY(m_port.writes.isEmpty());
     }
 
