@@ -1041,6 +1041,14 @@ The program reconnects as soon as the port is back.</source>
       <translation>导出为CSV...</translation>
     </message>
     <message>
+      <source>Compare runs...</source>
+      <translation>比较运行...</translation>
+    </message>
+    <message>
+      <source>Two to eight record files side by side, ranked by the process window index</source>
+      <translation>将二至八个记录文件并列比较，按工艺窗口指数排名</translation>
+    </message>
+    <message>
       <source>The samples of the record as a CSV file</source>
       <translation>将记录的采样数据导出为CSV文件</translation>
     </message>
@@ -1862,6 +1870,87 @@ As password alphanumeric characters of any length are allowed.If you want to can
     <message>
       <source>Tc - reference: beyond its end</source>
       <translation>Tc - 参考：已超出参考曲线末端</translation>
+    </message>
+  </context>
+  <context>
+    <name>CompareWindow</name>
+    <message>
+      <source>&amp;Close</source>
+      <translation>关闭(&amp;C)</translation>
+    </message>
+    <message>
+      <source>&amp;Export as CSV...</source>
+      <translation>导出为CSV(&amp;E)...</translation>
+    </message>
+    <message>
+      <source>&amp;Line the curves up at</source>
+      <translation>曲线对齐于(&amp;L)</translation>
+    </message>
+    <message>
+      <source>&amp;Print...</source>
+      <translation>打印(&amp;P)...</translation>
+    </message>
+    <message>
+      <source>(first run)</source>
+      <translation>（第一次运行）</translation>
+    </message>
+    <message>
+      <source>At most eight runs are compared: the first eight are shown.</source>
+      <translation>最多比较八次运行：只显示前八次。</translation>
+    </message>
+    <message>
+      <source>CSV file</source>
+      <translation>CSV文件</translation>
+    </message>
+    <message>
+      <source>Cannot write &quot;%1&quot;: %2</source>
+      <translation>无法写入&quot;%1&quot;：%2</translation>
+    </message>
+    <message>
+      <source>Choose two to eight record files to compare.</source>
+      <translation>请选择二至八个记录文件进行比较。</translation>
+    </message>
+    <message>
+      <source>Compare runs</source>
+      <translation>比较运行</translation>
+    </message>
+    <message>
+      <source>Export as CSV</source>
+      <translation>导出为CSV</translation>
+    </message>
+    <message>
+      <source>Pre&amp;view</source>
+      <translation>预览(&amp;V)</translation>
+    </message>
+    <message>
+      <source>Process window index</source>
+      <translation>工艺窗口指数</translation>
+    </message>
+    <message>
+      <source>Record files</source>
+      <translation>记录文件</translation>
+    </message>
+    <message>
+      <source>Run comparison</source>
+      <translation>运行比较</translation>
+    </message>
+    <message>
+      <source>Runs ranked by the process window index, lowest first. In brackets: the difference to the first run, %1.</source>
+      <translation>各次运行按工艺窗口指数排名，最低者在前。括号内为与第一次运行 %1 的差值。</translation>
+    </message>
+    <message>
+      <source>These record files cannot be read and are left out:
+%1</source>
+      <translation>以下记录文件无法读取，已略去：
+%1</translation>
+    </message>
+    <message>
+      <source>the liquidus crossing</source>
+      <translation>越过液相线之时</translation>
+    </message>
+    <message>
+      <source>the start of each run</source>
+      <translation>各次运行的开始</translation>
     </message>
   </context>
 </TS>
