@@ -11,7 +11,7 @@ namespace {
 using Vector = std::vector<double>;
 
 // Nelder-Mead's simplex search for the least of f, from x0 with first steps `step`.
-Vector minimise(const std::function<double(const Vector&)>& f, Vector x0, const Vector& step, int maxEvals)
+Vector minimise(const std::function<double(const Vector&)>& f, const Vector& x0, const Vector& step, int maxEvals)
 {
     const size_t n = x0.size();
     std::vector<Vector> p(n + 1, x0);

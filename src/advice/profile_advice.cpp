@@ -88,7 +88,7 @@ double ProfileAdvice::score(const Prediction& p, const AdviceProfile& from)
 
 QString ProfileAdvice::windowProblem(const ProcessWindow& window, Language language)
 {
-    if (const QString problem = window.problem(language); !problem.isEmpty())
+    if (QString problem = window.problem(language); !problem.isEmpty())
         return problem;
     for (ProcessFigure f : kProcessFigures) {
         const FigureLimit& l = window.limit(f);

@@ -145,7 +145,7 @@ QString percent(std::optional<double> value)
 
 QString margin(std::optional<double> value, ProcessFigure figure, const QString& temperatureUnit)
 {
-    const QString n = number(value, figureDecimals(figure));
+    QString n = number(value, figureDecimals(figure));
     if (n.isEmpty())
         return n;
     return (n.startsWith(QLatin1Char('-')) ? n : QLatin1Char('+') + n) + QLatin1Char(' ')
