@@ -498,6 +498,10 @@ The station stays locked and the profile table protected while it cannot be read
       <translation>%1 次运行</translation>
     </message>
     <message>
+      <source>Compare runs...</source>
+      <translation>比较运行...</translation>
+    </message>
+    <message>
       <source>%1, %2</source>
       <translation>%1，%2</translation>
     </message>

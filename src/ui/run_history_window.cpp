@@ -148,6 +148,8 @@ RunHistoryWindow::RunHistoryWindow(RunHistory& history, const QString& settingsF
 
     m_open = new QPushButton(this);
     m_compare = new QPushButton(this);
+    m_compareRuns = new QPushButton(this);
+    m_compareRuns->setObjectName(QStringLiteral("compareRunsButton"));
     m_chart = new QPushButton(this);
     m_print = new QPushButton(this);
     m_export = new QPushButton(this);
@@ -163,6 +165,7 @@ RunHistoryWindow::RunHistoryWindow(RunHistory& history, const QString& settingsF
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_open);
     buttons->addWidget(m_compare);
+    buttons->addWidget(m_compareRuns);
     buttons->addSpacing(20);
     buttons->addWidget(figureBox);
     buttons->addWidget(m_chart);
@@ -186,6 +189,16 @@ RunHistoryWindow::RunHistoryWindow(RunHistory& history, const QString& settingsF
     });
     connect(table, &QTableView::doubleClicked, m_open, &QPushButton::click);
     connect(m_compare, &QPushButton::clicked, this, &RunHistoryWindow::compareSelected);
+    connect(m_compareRuns, &QPushButton::clicked, this, [this] {
+        QStringList paths;
+        for (const RunEntry& run : selectedRuns())
+            paths << run.filePath;
+        if (paths.size() < 2) {
+            statusLabel->setText(tr("Select two runs or more to compare."));
+            return;
+        }
+        emit compareRunsRequested(paths);
+    });
     connect(m_chart, &QPushButton::clicked, this, &RunHistoryWindow::drawControlChart);
     connect(m_print, &QPushButton::clicked, this, &RunHistoryWindow::printChart);
     connect(m_export, &QPushButton::clicked, this, &RunHistoryWindow::exportChartAsked);
@@ -218,6 +231,7 @@ void RunHistoryWindow::retranslate()
     m_apply->setText(tr("Apply"));
     m_open->setText(tr("Open record"));
     m_compare->setText(tr("Compare selected"));
+    m_compareRuns->setText(tr("Compare runs..."));
     m_chart->setText(tr("Control chart"));
     m_print->setText(tr("Print..."));
     m_export->setText(tr("Export chart..."));

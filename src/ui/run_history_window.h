@@ -60,6 +60,8 @@ public:
 
 signals:
     void openRecordRequested(const QString& path);
+    // The selected runs' record files in the run comparison window.
+    void compareRunsRequested(const QStringList& paths);
 
 protected:
     void changeEvent(QEvent* e) override;
@@ -80,6 +82,7 @@ private:
     QPushButton* m_apply = nullptr;
     QPushButton* m_open = nullptr;
     QPushButton* m_compare = nullptr;
+    QPushButton* m_compareRuns = nullptr;
     QPushButton* m_chart = nullptr;
     QPushButton* m_print = nullptr;
     QPushButton* m_export = nullptr;

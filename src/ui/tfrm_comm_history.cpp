@@ -47,6 +47,8 @@ void TfrmComm::installHistory()
             window = new RunHistoryWindow(*m_history, m_paths.settingsFile(), this);
             connect(window, &RunHistoryWindow::openRecordRequested, this,
                     [this](const QString& path) { m_recordWindows->openRecord(path); });
+            connect(window, &RunHistoryWindow::compareRunsRequested, this,
+                    [this](const QStringList& paths) { compareRuns(paths); });
             window->refresh();
         }
         window->show();
