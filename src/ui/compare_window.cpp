@@ -49,6 +49,7 @@ CompareWindow::CompareWindow(const Context& context, QWidget* parent) : QWidget(
     m_chartView->setAlignment(Qt::AlignCenter);
     m_chartView->setMinimumSize(320, 240);
     m_chartView->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    m_chartView->installEventFilter(this);
     m_table = new QTableWidget(this);
     m_table->setObjectName(QStringLiteral("figures"));
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -159,10 +160,12 @@ void CompareWindow::showChart()
     m_chartView->setPixmap(QPixmap::fromImage(m_chart.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
 }
 
-void CompareWindow::resizeEvent(QResizeEvent* e)
+bool CompareWindow::eventFilter(QObject* watched, QEvent* e)
 {
-    QWidget::resizeEvent(e);
-    showChart();
+    // The chart fills the room its label is given, whatever the splitter or the window does.
+    if (watched == m_chartView && e->type() == QEvent::Resize)
+        showChart();
+    return QWidget::eventFilter(watched, e);
 }
 
 QString CompareWindow::cellText(int run, int row) const
