@@ -466,10 +466,13 @@ ProcessJudgement ProcessJudgement::of(const ProcessFigures& figures, const Proce
             const bool gone = hi && v > *hi && onlyGrows(fig);
             c.mark = gone ? FigureMark::FailSoFar : FigureMark::InProgress;
             failed = failed || gone;
-            // A figure still on its way has no place in the index yet (a peak of 145 °C a
-            // minute into the run is not a run 1300 % off its window).
-            if (!gone)
+            // A figure still on its way is no distance from its window yet, nor a share of
+            // the index (a peak of 145 °C a minute into the run is not 90 °C short of it, nor
+            // a run 1300 % off its window).
+            if (!gone) {
+                c.margin.reset();
                 c.indexPercent.reset();
+            }
         } else {
             c.mark = ok ? FigureMark::Pass : FigureMark::Fail;
             failed = failed || !ok;

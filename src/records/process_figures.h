@@ -124,7 +124,7 @@ struct ProcessJudgement
     // `recording`: the run is still being recorded; a figure that can still change is in
     // progress, and only one that has left its window for good (a peak, a steepest slope,
     // a time above the liquidus or a difference above its maximum) fails so far. A figure
-    // in progress has no index share, and the run's index waits for the end of the run.
+    // in progress has no margin nor index share, and the run's index waits for its end.
     static ProcessJudgement of(const ProcessFigures& figures, const ProcessWindow& window, bool recording = false);
 };
 

@@ -288,7 +288,7 @@ private slots:
             QVERIFY(!j.index); // the index comes with the verdict
             for (const ProcessJudgement::Check& c : j.checks) {
                 QVERIFY(c.mark != FigureMark::Fail && c.mark != FigureMark::Pass);
-                QVERIFY(!c.indexPercent);
+                QVERIFY(!c.margin && !c.indexPercent);
             }
         }
         QCOMPARE(ProcessJudgement::of(ProcessFigures::of(s, celsiusHeader(), ProcessWindow()), ProcessWindow()).verdict,
@@ -309,6 +309,7 @@ private slots:
         const ProcessJudgement j = ProcessJudgement::of(ProcessFigures::of(hot, celsiusHeader(), w), w, true);
         QCOMPARE(j.check(ProcessFigure::Peak).mark, FigureMark::FailSoFar);
         QVERIFY(*j.check(ProcessFigure::Peak).indexPercent > 100); // outside for good
+        QVERIFY(*j.check(ProcessFigure::Peak).margin < 0);
         QVERIFY(!j.index);
         QCOMPARE(j.check(ProcessFigure::TimeAboveLiquidus).mark, FigureMark::InProgress); // 0 s < 60 s, for now
     }

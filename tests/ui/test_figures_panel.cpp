@@ -149,6 +149,7 @@ private slots:
         QTRY_COMPARE(panel->verdictLabel()->text(), QStringLiteral("Recording: in progress"));
         QCOMPARE(cell(panel, 3, FiguresPanel::TcColumn), QStringLiteral("0.0 s"));
         QCOMPARE(cell(panel, 3, FiguresPanel::MarkColumn), QStringLiteral("in progress"));
+        QCOMPARE(cell(panel, 3, FiguresPanel::MarginColumn), QString()); // no distance yet
         QCOMPARE(cell(panel, 7, FiguresPanel::MarkColumn), QStringLiteral("in progress"));
         QVERIFY(basis->text().contains(QStringLiteral("The verdict comes when the recording ends.")));
         QVERIFY2(basis->text().contains(QStringLiteral("left out")), qPrintable(basis->text()));
@@ -159,6 +160,7 @@ private slots:
         QTRY_COMPARE(panel->verdictLabel()->text(), QStringLiteral("Recording: Fail so far"));
         QCOMPARE(cell(panel, 7, FiguresPanel::TcColumn), QStringLiteral("4.00 \u00B0C/s"));
         QCOMPARE(cell(panel, 7, FiguresPanel::MarkColumn), QStringLiteral("Fail so far"));
+        QCOMPARE(cell(panel, 7, FiguresPanel::MarginColumn), QStringLiteral("-1.00 \u00B0C/s"));
         QCOMPARE(cell(panel, 3, FiguresPanel::MarkColumn), QStringLiteral("in progress"));
 
         frm.actions().actnRecord->trigger();
@@ -193,9 +195,11 @@ private slots:
                      .readFloat(QStringLiteral("ProcessWindow"), QStringLiteral("TimeAboveLiquidusMin"), 0),
                  20.0);
 
-        // A hand edit that cannot be used: the defaults judge, and the page says why.
+        // A hand edit that cannot be used: the defaults judge, and the page says why. (Of
+        // another length than the dialog's value: the page sees a change by the file's time
+        // and size, and the file system may give both writes the same time.)
         IniFile ini(settingsFile());
-        QVERIFY(ini.writeString(QStringLiteral("ProcessWindow"), QStringLiteral("PeakMin"), QStringLiteral("300")));
+        QVERIFY(ini.writeString(QStringLiteral("ProcessWindow"), QStringLiteral("PeakMin"), QStringLiteral("300.5")));
         frm.recordWindows()->TakeSample(frame(run(131), 95));
         QTRY_COMPARE(cell(panel, 3, FiguresPanel::LimitsColumn), QStringLiteral("60.0 - 150.0 s"));
         QCOMPARE(cell(panel, 0, FiguresPanel::LimitsColumn), QStringLiteral("235.0 - 250.0 \u00B0C"));
