@@ -736,6 +736,10 @@ The station stays locked and the profile table protected while it cannot be read
       <translation>本次过程未能保存</translation>
     </message>
     <message>
+      <source>Record on: waiting for the station</source>
+      <translation>记录已开启：等待工作站应答</translation>
+    </message>
+    <message>
       <source>The run could not be saved by itself: %1
 It stays in its window and is kept safe; save it with Save as.</source>
       <translation>本次过程未能自动保存：%1

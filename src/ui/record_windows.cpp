@@ -593,6 +593,8 @@ void RecordWindows::TakeLinkSample(const StationStatus& status, bool newFrame)
     if (!w || !w->record().TakeSample(status, m_context.link->samplingInterval()))
         return;
     w->record().samples.last().stale = !newFrame;
+    // A gap left by a lost link is measured from here.
+    m_sinceSample.restart();
     w->setUnsaved(true);
     journalChanges(w);
     // Only the rows not shown yet; then the newest rows into view.

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTimer>
 
@@ -15,6 +16,30 @@
 #include "ui/record_windows.h"
 #include "ui/tfrm_comm_actions.h"
 #include "ui/translated_message_box.h"
+
+namespace {
+
+// The second status-bar panel once Record is on: "recording..." only while samples come in.
+// With the station not answering (the link gave up or the adapter is gone) nothing is
+// recorded until it answers again, and the panel says so.
+QString recordOnText(bool linkLost)
+{
+    return linkLost ? RecordWindows::tr("Record on: waiting for the station") : QStringLiteral("recording...");
+}
+
+// The time since the last sample (`since`) kept in the run as samples marked stale (no frame
+// came), so that the times go on and the figures leave the gap out; the gap then reaches up
+// to now. True when samples were added.
+bool fillLinkGap(Recording& record, QElapsedTimer& since, float interval)
+{
+    const bool added =
+        since.isValid() && RunRules::fillGap(record, RunRules::gapSamples(since.elapsed(), interval), interval) > 0;
+    if (since.isValid())
+        since.restart();
+    return added;
+}
+
+} // namespace
 
 RunOptions RecordWindows::runOptions() const
 {
@@ -96,7 +121,7 @@ void RecordWindows::recordInto(TfrmChild* w)
     m_sinceSample.invalidate();
     // Record switched on during a process: that process is this run.
     m_runWindow = m_watch.inProcess() ? w : nullptr;
-    emit statusTextChanged(QStringLiteral("recording..."));
+    emit statusTextChanged(recordOnText(m_linkLost));
     drawChart(w);
     updateActionStates();
     emit runStarted(w);
@@ -110,11 +135,9 @@ void RecordWindows::resumeRun()
         return;
     TfrmCommActions& a = *m_context.actions;
     StationLink& link = *m_context.link;
-    // The time the link was away stays in the run as samples marked stale (no frame came),
-    // so the times go on and the figures leave the gap out.
-    const float interval = link.samplingInterval();
-    if (m_sinceSample.isValid()
-        && RunRules::fillGap(w->record(), RunRules::gapSamples(m_sinceSample.elapsed(), interval), interval) > 0)
+    // The time the link was away stays in the run; should the link be lost again before the
+    // next sample, the next gap counts from here, not twice from the last real sample.
+    if (fillLinkGap(w->record(), m_sinceSample, link.samplingInterval()))
         w->setUnsaved(true);
     if (w->journalPath().isEmpty())
         startJournal(w);
@@ -126,7 +149,7 @@ void RecordWindows::resumeRun()
         a.actnRecord->setChecked(true);
     link.recordingSwitchedOn();
     m_runWindow = w;
-    emit statusTextChanged(QStringLiteral("recording..."));
+    emit statusTextChanged(recordOnText(m_linkLost));
     drawChart(w);
     updateActionStates();
     if (w->record().isFull())
@@ -137,6 +160,10 @@ void RecordWindows::stationStatus(const StationStatus& status)
 {
     const bool linkBack = std::exchange(m_linkLost, false);
     const TfrmCommActions& a = *m_context.actions;
+    // Record was switched on while the station was not answering: now samples come in (the
+    // link catches up on the ones it could not take, marked stale, so the times go on).
+    if (linkBack && m_target && a.actnRecord->isChecked())
+        emit statusTextChanged(recordOnText(false));
     switch (m_watch.update(status)) {
     case ProcessWatch::Change::Started:
         if (m_interrupted && m_interrupted == m_target) {
