@@ -2,6 +2,9 @@
 // the chart lined up as chosen, and the CSV it exports.
 
 #include <QComboBox>
+#include <QDropEvent>
+#include <QMenu>
+#include <QMimeData>
 #include <QFile>
 #include <QHeaderView>
 #include <QTableWidget>
@@ -10,13 +13,19 @@
 
 #include "records/compare_fixture.h"
 #include "ui/compare_window.h"
+#include "ui/main_window_fixture.h"
+#include "ui/record_windows.h"
+#include "ui/tfrm_comm_actions.h"
 
-class TestCompareWindow : public QObject
+class TestCompareWindow : public QObject, protected MainWindowFixture
 {
     Q_OBJECT
 
 private slots:
+    void init() { setUp(); }
+    void cleanup() { tearDown(); }
     void threeRunsRankedAndExported();
+    void severalDroppedFilesAreCompared();
 };
 
 void TestCompareWindow::threeRunsRankedAndExported()
@@ -73,6 +82,33 @@ void TestCompareWindow::threeRunsRankedAndExported()
 
     window->close();
     QTRY_VERIFY(!guard);
+}
+
+// Several record files dropped on the main window together open the comparison, not a
+// record window each; the File menu offers the comparison too.
+void TestCompareWindow::severalDroppedFilesAreCompared()
+{
+    const QString folder = m_dir->path();
+    const QStringList files{CompareFixture::saveTriangle(folder, QStringLiteral("A.sld"), 245),
+                            CompareFixture::saveTriangle(folder, QStringLiteral("B.sld"), 231)};
+    QVERIFY(!files.contains(QString()));
+    TfrmComm& frm = makeWindow();
+    QVERIFY(frm.findChild<QMenu*>(QStringLiteral("File1"))->actions().contains(frm.actions().actnCompare));
+
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(files[0]), QUrl::fromLocalFile(files[1])});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&frm, &enter);
+    QDropEvent dropped(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&frm, &dropped);
+    QVERIFY(dropped.isAccepted());
+
+    const auto* window = frm.findChild<CompareWindow*>();
+    QVERIFY(window);
+    QVERIFY(window->isVisible());
+    QCOMPARE(window->comparison().runs().size(), 2);
+    QCOMPARE(window->comparison().runs()[1].fileName, QStringLiteral("B.sld"));
+    QVERIFY(frm.recordWindows()->windows().isEmpty());
 }
 
 QTEST_MAIN(TestCompareWindow)
