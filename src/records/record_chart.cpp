@@ -540,9 +540,11 @@ void drawReferenceLegend(QPainter& p, const ReferenceCurve& reference, bool cels
     }
 }
 
-// Behind the curves, the stretches the link measured nothing (samples marked stale: a lost
-// link's gap, or a frame that did not come), from the last real sample before them to the
-// first one after; named where there is room. A record without them is drawn as before.
+// Behind the curves, the gaps a lost link left: stretches of samples marked stale (the link
+// measured nothing) of at least two samples and a second, from the last real sample before
+// them to the first one after; named where there is room. A single stale sample now and then
+// (a poll that came a tick after its sample) is no gap and is not marked, so a record
+// without gaps is drawn as before.
 void drawGaps(QPainter& p, const Recording& record, double interval, int scale, const ChartStyle& style)
 {
     const QList<RecordSample>& s = record.samples;
@@ -555,6 +557,11 @@ void drawGaps(QPainter& p, const Recording& record, double interval, int scale, 
         int last = i;
         while (last + 1 < n && s[last + 1].stale)
             ++last;
+        const int count = last - i + 1;
+        if (count < 2 || count * interval < 1.0) {
+            i = last;
+            continue;
+        }
         const int x0 = x(i - 1);
         const int x1 = x(std::min(last + 1, n - 1));
         p.fillRect(QRect(x0, 0, std::max(x1 - x0, 1), b), kGap);

@@ -86,7 +86,33 @@ private slots:
         QTest::newRow("a gap in the middle") << 20 << 30 << 40 << int(Language::English);
         QTest::newRow("in Chinese") << 20 << 30 << 40 << int(Language::Chinese);
         QTest::newRow("a gap at the end") << 20 << 30 << 0 << int(Language::English);
-        QTest::newRow("one missed frame") << 20 << 1 << 20 << int(Language::English);
+        QTest::newRow("two samples, a second") << 20 << 2 << 20 << int(Language::English);
+    }
+
+    // A sample the link marks stale now and then (its poll came a tick late) is no gap: the
+    // chart is the one of the same samples without the marks.
+    void chartLeavesSingleStaleSamplesAlone_data()
+    {
+        QTest::addColumn<float>("interval");
+        QTest::addColumn<QList<int>>("stale");
+        QTest::newRow("one now and then") << 0.5f << QList<int>{3, 14, 30};
+        QTest::newRow("two in a row, under a second") << 0.1f << QList<int>{40, 41, 80};
+    }
+    void chartLeavesSingleStaleSamplesAlone()
+    {
+        QFETCH(float, interval);
+        QFETCH(QList<int>, stale);
+        Recording r = runWithGap(100, 0, 0);
+        for (int i : stale)
+            r.samples[i].stale = true;
+        Recording unmarked = r;
+        for (RecordSample& s : unmarked.samples)
+            s.stale = false;
+        QImage marked = newImage();
+        QImage plain = newImage();
+        DrawChart(marked, r, interval, ChartStyle());
+        DrawChart(plain, unmarked, interval, ChartStyle());
+        QCOMPARE(marked, plain);
     }
     void chartShadesTheGapAndNothingElse()
     {
