@@ -9,9 +9,11 @@
 #include <QHeaderView>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QtTest>
 
 #include "records/compare_fixture.h"
+#include "records/report_engine.h"
 #include "ui/compare_window.h"
 #include "ui/main_window_fixture.h"
 #include "ui/record_windows.h"
@@ -66,6 +68,14 @@ void TestCompareWindow::threeRunsRankedAndExported()
     QCOMPARE(window->alignment(), RunComparison::Alignment::Liquidus);
     QVERIFY(window->chartImage() != atStart);
     QCOMPARE(table->horizontalHeaderItem(0)->text(), QStringLiteral("1. C.sld"));
+
+    // The printed report: the chart and the table in the order of the ranking.
+    const std::unique_ptr<QTextDocument> report =
+        ReportEngine::document(window->reportHtml(), QString(), ReportEngine::picture(window->chartImage()));
+    const QString printed = report->toPlainText();
+    QVERIFY(printed.indexOf(QStringLiteral("1. C.sld")) < printed.indexOf(QStringLiteral("2. A.sld")));
+    QVERIFY(printed.contains(QStringLiteral("231.0 °C (-14.0 °C)")));
+    QVERIFY(!report->resource(QTextDocument::ImageResource, QUrl(QLatin1String(ReportEngine::PictureName))).isNull());
 
     const QString csvPath = dir.filePath(QStringLiteral("comparison.csv"));
     QVERIFY(window->exportCsv(csvPath));
