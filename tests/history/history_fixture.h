@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QSqlError>
@@ -12,8 +15,9 @@
 #include "history/run_catalog.h"
 #include "history/run_entry.h"
 
-// Runs built with every field set, and the test server the CTest fixture started
-// (tests/history/pg_server.sh; TAMSEL_TEST_PG_DIR names its folder).
+// Runs built with every field set, and the test program's own PostgreSQL server
+// (tests/history/pg_server.sh; TAMSEL_TEST_PG_DIR names its folder, for the program and the
+// writer processes it starts).
 namespace HistoryFixture {
 
 inline RunEntry entry(int n, const QString& serial = QStringLiteral("SN-1234"),
@@ -85,13 +89,33 @@ inline void clearServer()
 }
 
 #ifdef TAMSEL_PG_SERVER_SCRIPT
-// Runs `tamsel pg_server.sh stop|start` on the test server (a server stopped mid-session).
-inline void serverControl(const QString& action)
+// Runs `pg_server.sh start|stop|remove` on this program's server (a server stopped
+// mid-session, started again).
+inline void serverControl(const QString& action, const QStringList& more = {})
 {
     QProcess p;
-    p.start(QStringLiteral("sh"), {QStringLiteral(TAMSEL_PG_SERVER_SCRIPT), action, serverDir()});
-    QVERIFY(p.waitForFinished(120000));
-    QVERIFY2(p.exitCode() == 0, p.readAllStandardError().constData());
+    p.start(QStringLiteral("sh"), QStringList{QStringLiteral(TAMSEL_PG_SERVER_SCRIPT), action, serverDir()} + more);
+    QVERIFY(p.waitForFinished(180000));
+    QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0, p.readAllStandardError().constData());
+}
+
+// initTestCase: a server of this program's own in a fresh scratch folder on a free port, so
+// test programs running side by side never share, stop or remove one another's server. The
+// script removes it when this process ends, even by a crash.
+inline void startServer()
+{
+    const QString dir = QDir::tempPath()
+                        + QStringLiteral("/tamsel-pg-%1-%2")
+                              .arg(QCoreApplication::applicationPid())
+                              .arg(QDateTime::currentMSecsSinceEpoch());
+    qputenv("TAMSEL_TEST_PG_DIR", QFile::encodeName(dir));
+    serverControl(QStringLiteral("start"), {QString::number(QCoreApplication::applicationPid())});
+}
+
+// cleanupTestCase.
+inline void removeServer()
+{
+    serverControl(QStringLiteral("remove"));
 }
 #endif
 

@@ -34,6 +34,9 @@ class TestRunCatalog : public QObject
     }
 
 private slots:
+    void initTestCase() { HistoryFixture::startServer(); }
+    void cleanupTestCase() { HistoryFixture::removeServer(); }
+
     void init()
     {
         QFile::remove(m_dir.filePath(QStringLiteral("history.db")));

@@ -25,6 +25,9 @@ class TestRunHistory : public QObject
     }
 
 private slots:
+    void initTestCase() { HistoryFixture::startServer(); }
+    void cleanupTestCase() { HistoryFixture::removeServer(); }
+
     void init()
     {
         for (const char* suffix : {"", "-wal", "-shm"})
@@ -103,7 +106,7 @@ private slots:
         for (int n = 1; n <= 2; ++n)
             QVERIFY2(h.save(HistoryFixture::entry(n), &error), qPrintable(error));
         QTRY_COMPARE_WITH_TIMEOUT(onServer(), 2, 60000);
-        QTRY_COMPARE(h.waiting(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(h.waiting(), 0, 60000);
 
         HistoryFixture::serverControl(QStringLiteral("stop"));
         QSignalSpy problems(&h, &RunHistory::serverProblem);
