@@ -44,7 +44,7 @@ void DrawRotatedText(QPainter& canvas, const QString& text, int x, int angle, in
     canvas.restore();
 }
 
-void DrawChartAxes(QPainter& canvas, const QRect& clip, const QString& unitText, float maxTemperature)
+void DrawChartAxes(QPainter& canvas, const QRect& clip, const QString& unitText, float maxTemperature, int timeSpan)
 {
     const int w = clip.width();
     const int h = clip.height();
@@ -70,7 +70,7 @@ void DrawChartAxes(QPainter& canvas, const QRect& clip, const QString& unitText,
     canvas.setFont(arialLabelFont(canvas.font()));
     DrawCellText(canvas, QStringLiteral("0"), 20, h - 16);
     DrawCellText(canvas, QStringLiteral("Time/s"), w / 2 - 5, h - 16);
-    DrawCellText(canvas, QStringLiteral("300"), w - 22, h - 16);
+    DrawCellText(canvas, QString::number(timeSpan), w - 22, h - 16);
     DrawCellText(canvas, QStringLiteral("0"), 12, h - 30);
 
     DrawRotatedText(canvas, QStringLiteral("Temp./") + unitText, 2, 90, h / 2 + 10);

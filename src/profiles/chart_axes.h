@@ -27,11 +27,13 @@ constexpr int LabelPixelSize = 12;
 } // namespace ChartAxes
 
 // Clears `clip` to black and draws the frame, the dotted quarter lines and the labels of a
-// chart whose time axis spans 0 to 300 s and whose temperature axis spans 0 to
-// maxTemperature + 10. W and H are the clip's width and height; the drawing itself uses
-// image coordinates, so `clip` normally starts at (0, 0) and covers the whole image.
+// chart whose time axis spans 0 to `timeSpan` s (three digits: 300 unless a longer curve
+// needs more) and whose temperature axis spans 0 to maxTemperature + 10. W and H are the
+// clip's width and height; the drawing itself uses image coordinates, so `clip` normally
+// starts at (0, 0) and covers the whole image.
 // Leaves the painter with the frame colour's pen and the Arial label font.
-void DrawChartAxes(QPainter& canvas, const QRect& clip, const QString& unitText, float maxTemperature);
+void DrawChartAxes(QPainter& canvas, const QRect& clip, const QString& unitText, float maxTemperature,
+                   int timeSpan = 300);
 
 // Writes `text` with its cell's top-left corner at (x, y), turned `angle` degrees counter-
 // clockwise (90 runs upwards), in the painter's pen colour and font size. The painter's font

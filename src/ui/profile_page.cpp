@@ -273,13 +273,15 @@ void ProfilePage::previewCurrentRow()
 {
     if (m_table->RowCount() == 0 || m_table->CurrentRow() == 0)
         return;
-    PreviewProfile(m_preview->image(), *m_table, m_table->CurrentRow());
     const PreviewPrediction prediction =
         m_predictionSource ? m_predictionSource(m_table->CurrentRow()) : PreviewPrediction();
+    // A prediction longer than the preview's 300 s widens its time axis; without one it stays.
+    const int span = previewTimeSpan(prediction);
+    PreviewProfile(m_preview->image(), *m_table, m_table->CurrentRow(), span);
     if (!prediction.isEmpty()) {
         PreviewCurve curve;
         curve.T3 = cellFloat(m_table->Cell(ProfileColumn::T3, m_table->CurrentRow()));
-        drawPredictedCurves(m_preview->image(), curve, prediction);
+        drawPredictedCurves(m_preview->image(), curve, prediction, span);
     }
     m_predictionCaption->setText(prediction.isEmpty() ? QString() : prediction.figures);
     m_predictionCaption->setVisible(!prediction.isEmpty());

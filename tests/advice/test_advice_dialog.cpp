@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include "advice_runs.h"
+#include "profiles/profile_preview.h"
 #include "profiles/profile_table.h"
 #include "records/record_file.h"
 #include "ui/advice_control.h"
@@ -137,6 +138,76 @@ private slots:
         QVERIFY(!p.page.predictionCaption()->isHidden());
         QVERIFY2(p.page.predictionCaption()->text().contains(QStringLiteral("index")),
                  qPrintable(p.page.predictionCaption()->text()));
+    }
+
+    // The time axis a prediction needs: the preview's own 300 s unless the prediction ends
+    // later, then the next whole minute, at most MaxPreviewSpan.
+    void previewTimeSpanFollowsThePrediction_data()
+    {
+        QTest::addColumn<double>("end");
+        QTest::addColumn<int>("span");
+        QTest::newRow("none") << -1.0 << 300;
+        QTest::newRow("inside") << 280.0 << 300;
+        QTest::newRow("at the edge") << 300.0 << 300;
+        QTest::newRow("just past") << 300.5 << 360;
+        QTest::newRow("long") << 421.0 << 480;
+        QTest::newRow("too long") << 5000.0 << MaxPreviewSpan;
+    }
+    void previewTimeSpanFollowsThePrediction()
+    {
+        QFETCH(double, end);
+        QFETCH(int, span);
+        PreviewPrediction p;
+        if (end > 0)
+            p.tc = {QPointF(0, 25), QPointF(end / 2, 200), QPointF(end, 100)};
+        QCOMPARE(previewTimeSpan(p), span);
+    }
+
+    // A prediction drawn on a widened axis lands inside the frame, ending at the time it ends;
+    // one longer than the widest axis is cut at the frame with an arrow in its colour.
+    void longPredictionIsDrawnWhole()
+    {
+        PreviewCurve c;
+        c.T1 = 150;
+        c.S1 = 60;
+        c.T2 = 180;
+        c.S2 = 40;
+        c.T3 = 225;
+        c.S3 = 20;
+        const QColor yellow(255, 230, 0);
+        auto yellowColumns = [&](const QImage& img) {
+            int last = -1;
+            for (int x = 0; x < img.width(); ++x)
+                for (int y = 0; y < img.height(); ++y)
+                    if (img.pixelColor(x, y) == yellow)
+                        last = x;
+            return last;
+        };
+        // A flat line at 100 degrees from 0 to 450 s, on the 480 s axis of a 300 x 200 image.
+        PreviewPrediction p;
+        for (int t = 0; t <= 450; t += 5)
+            p.tc << QPointF(t, 100);
+        QImage img(300, 200, QImage::Format_RGB32);
+        const int span = previewTimeSpan(p);
+        QCOMPARE(span, 480);
+        drawProfilePreview(img, c, QStringLiteral("°C"), span);
+        drawPredictedCurves(img, c, p, span);
+        const double xs = double(static_cast<float>(double(300 - 25) / span));
+        const int end = yellowColumns(img);
+        QVERIFY2(std::abs(end - (20 + 450 * xs)) <= 3, qPrintable(QString::number(end))); // a dot may end it early
+
+        // Twice the widest axis: drawn to the frame's right edge, where the arrow is.
+        p.tc.clear();
+        for (int t = 0; t <= 2 * MaxPreviewSpan; t += 5)
+            p.tc << QPointF(t, 100);
+        drawProfilePreview(img, c, QStringLiteral("°C"), MaxPreviewSpan);
+        drawPredictedCurves(img, c, p, MaxPreviewSpan);
+        // The frame's right side is at x = 295; the arrow's tip touches it.
+        QVERIFY2(yellowColumns(img) >= 300 - 6 && yellowColumns(img) <= 300 - 5,
+                 qPrintable(QString::number(yellowColumns(img))));
+        const int y = 200 - 18 - int(std::lround(100 * double(static_cast<float>(double(200 - 23) / 235.0))));
+        QCOMPARE(img.pixelColor(300 - 10, y - 2), yellow); // the arrow is filled, not dotted
+        QCOMPARE(img.pixelColor(300 - 10, y + 2), yellow);
     }
 
     // Advise on the row, Apply into a new row, the confirmation answered Yes: the new row
