@@ -80,7 +80,10 @@ AdviceDialog::AdviceDialog(const Input& input, QWidget* parent) : QDialog(parent
     rows << tr("Predicted peak") << tr("Time above liquidus") << tr("Predicted board peak") << tr("Index");
     m_values->setVerticalHeaderLabels(rows);
     m_values->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    m_values->setMinimumHeight(m_values->verticalHeader()->length() + m_values->horizontalHeader()->height() + 4);
+    // Every row in sight: the header's height is its size hint until the table is shown.
+    m_values->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_values->setMinimumHeight(m_values->verticalHeader()->length() + m_values->horizontalHeader()->sizeHint().height()
+                               + 2 * m_values->frameWidth());
     layout->addWidget(m_values, 1);
 
     m_text = new QLabel(this);

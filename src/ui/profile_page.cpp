@@ -277,14 +277,18 @@ void ProfilePage::previewCurrentRow()
         m_predictionSource ? m_predictionSource(m_table->CurrentRow()) : PreviewPrediction();
     // A prediction longer than the preview's 300 s widens its time axis; without one it stays.
     const int span = previewTimeSpan(prediction);
+    // The caption first: showing it shrinks the box, whose image is cropped, not redrawn, so
+    // a chart drawn before would lose its time labels at the bottom.
+    m_predictionCaption->setText(prediction.isEmpty() ? QString() : prediction.figures);
+    m_predictionCaption->setVisible(!prediction.isEmpty());
+    if (layout() && isVisible())
+        layout()->activate();
     PreviewProfile(m_preview->image(), *m_table, m_table->CurrentRow(), span);
     if (!prediction.isEmpty()) {
         PreviewCurve curve;
         curve.T3 = cellFloat(m_table->Cell(ProfileColumn::T3, m_table->CurrentRow()));
         drawPredictedCurves(m_preview->image(), curve, prediction, span);
     }
-    m_predictionCaption->setText(prediction.isEmpty() ? QString() : prediction.figures);
-    m_predictionCaption->setVisible(!prediction.isEmpty());
     m_preview->present();
     m_previewRow = m_table->CurrentRow();
     updatePreviewCaption();
