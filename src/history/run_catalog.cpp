@@ -17,6 +17,52 @@ namespace {
 
 const QString kDateFormat = QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz");
 
+QJsonObject jsonObject(const QString& text);
+
+// The stored date text back as a date: the fixed layout read by hand, since a list of
+// thousands of runs would spend most of its time in QDateTime's general parser.
+QDateTime storedDate(const QString& text)
+{
+    auto digits = [&](int at, int count, int* value) {
+        int v = 0;
+        for (int i = at; i < at + count; ++i) {
+            const char16_t c = text.at(i).unicode();
+            if (c < u'0' || c > u'9')
+                return false;
+            v = v * 10 + (c - u'0');
+        }
+        *value = v;
+        return true;
+    };
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0, sec = 0, ms = 0;
+    if (text.size() != 23 || text.at(4) != u'-' || text.at(7) != u'-' || text.at(10) != u'T' || text.at(13) != u':'
+        || text.at(16) != u':' || text.at(19) != u'.' || !digits(0, 4, &y) || !digits(5, 2, &mo) || !digits(8, 2, &d)
+        || !digits(11, 2, &h) || !digits(14, 2, &mi) || !digits(17, 2, &sec) || !digits(20, 3, &ms))
+        return QDateTime::fromString(text, kDateFormat);
+    return QDateTime(QDate(y, mo, d), QTime(h, mi, sec, ms));
+}
+
+// The JSON columns (profile, process window) of a list repeat from run to run: each text is
+// parsed once.
+class JsonTexts
+{
+public:
+    QJsonObject operator()(const QString& text)
+    {
+        if (text != m_lastText || m_parsed == 0) {
+            m_lastText = text;
+            m_last = jsonObject(text);
+            ++m_parsed;
+        }
+        return m_last;
+    }
+
+private:
+    QString m_lastText;
+    QJsonObject m_last;
+    int m_parsed = 0;
+};
+
 // Every column of a run but the key, in the order add() binds them and runs() reads them.
 QStringList runColumns()
 {
@@ -339,6 +385,8 @@ QList<RunEntry> RunCatalog::runs(const RunFilter& filter) const
     for (const QString& b : binds)
         q.addBindValue(b);
     QList<RunEntry> list;
+    JsonTexts profiles;
+    JsonTexts windows;
     if (!q.exec()) {
         m_error = QStringLiteral("Cannot read the run history: ") + q.lastError().text();
         return list;
@@ -350,7 +398,7 @@ QList<RunEntry> RunCatalog::runs(const RunFilter& filter) const
         e.station = q.value(i++).toString();
         e.contentHash = q.value(i++).toString();
         e.filePath = q.value(i++).toString();
-        e.recordedAt = QDateTime::fromString(q.value(i++).toString(), kDateFormat);
+        e.recordedAt = storedDate(q.value(i++).toString());
         e.operatorName = q.value(i++).toString();
         e.board = q.value(i++).toString();
         e.component = q.value(i++).toString();
@@ -361,9 +409,9 @@ QList<RunEntry> RunCatalog::runs(const RunFilter& filter) const
         e.celsius = q.value(i++).toInt() != 0;
         e.sampleInterval = q.value(i++).toDouble();
         e.sampleCount = q.value(i++).toInt();
-        e.profile = jsonObject(q.value(i++).toString());
+        e.profile = profiles(q.value(i++).toString());
         ++i; // headline: also in the profile
-        e.window = jsonObject(q.value(i++).toString());
+        e.window = windows(q.value(i++).toString());
         e.windowIndex = optionalOf(q.value(i++));
         e.verdict = q.value(i++).toString();
         ++i; // catalogued_at
@@ -424,7 +472,7 @@ QList<RunCatalog::Point> RunCatalog::figureSeries(ProcessFigure figure, const Ru
     while (q.next()) {
         Point p;
         p.id = q.value(0).toLongLong();
-        p.recordedAt = QDateTime::fromString(q.value(1).toString(), kDateFormat);
+        p.recordedAt = storedDate(q.value(1).toString());
         p.serial = q.value(2).toString();
         converter.celsius = q.value(3).toInt() != 0;
         converter.figures[size_t(figure)] = q.value(4).toDouble();
