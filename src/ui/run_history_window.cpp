@@ -134,6 +134,8 @@ RunHistoryWindow::RunHistoryWindow(RunHistory& history, const QString& settingsF
     table->setSelectionMode(QAbstractItemView::ExtendedSelection);
     table->verticalHeader()->hide();
     table->horizontalHeader()->setStretchLastSection(true);
+    // Columns sized by the rows on show and a few hundred more, not by every listed run.
+    table->horizontalHeader()->setResizeContentsPrecision(300);
 
     chartLabel = new QLabel(this);
     chartLabel->setObjectName(QStringLiteral("chartLabel"));
