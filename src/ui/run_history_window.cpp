@@ -1,6 +1,7 @@
 #include "ui/run_history_window.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QEvent>
 #include <QFileDialog>
@@ -29,6 +30,7 @@
 #include "shell/language.h"
 #include "shell/read_file.h"
 #include "ui/figure_names.h"
+#include "ui/operator_input_panel.h"
 
 namespace {
 
@@ -262,6 +264,17 @@ RunFilter RunHistoryWindow::filter() const
     return f;
 }
 
+namespace {
+// A stored outcome ("replaced") in the words of the bench's outcome list, in the interface's
+// language; an outcome the bench does not offer stays as stored.
+QString outcomeText(const QString& key)
+{
+    if (!OperatorInputPanel::outcomeKeys().contains(key))
+        return key;
+    return QCoreApplication::translate("OperatorInputPanel", key.toUtf8().constData());
+}
+} // namespace
+
 bool RunHistoryWindow::refresh()
 {
     QString error;
@@ -292,7 +305,7 @@ bool RunHistoryWindow::refresh()
             item(e.component, e.component),
             item(e.serial, e.serial),
             item(e.reference, e.reference),
-            item(e.outcome, e.outcome),
+            item(outcomeText(e.outcome), outcomeText(e.outcome)),
             item(verdict, verdict),
             item(number(e.windowIndex, 1), e.windowIndex ? *e.windowIndex : -1e300),
             item(number(e.figureCelsius(ProcessFigure::Peak), 1),
