@@ -11,8 +11,6 @@
 
 namespace {
 
-bool g_saveTableOnExit = true;
-
 constexpr int kCountSize = 2;
 // The largest table the two count bytes can describe; no larger file is read.
 constexpr qint64 kMaxFileSize = kCountSize + qint64(0xFFFF) * qint64(sizeof(ProfileRecord));
@@ -51,16 +49,6 @@ QString ProfileFilePaths::savePathFile() const
     if (savePath.isEmpty() || !QFileInfo(savePath).isDir())
         return QString();
     return QDir(savePath).filePath(QStringLiteral("model.irl"));
-}
-
-bool SaveTableOnExit()
-{
-    return g_saveTableOnExit;
-}
-
-void setSaveTableOnExit(bool on)
-{
-    g_saveTableOnExit = on;
 }
 
 bool parseProfileFile(const QByteArray& bytes, std::vector<ProfileRecord>& records, ProfileFileError* error)
@@ -135,8 +123,6 @@ bool LoadProfileTable(ProfileTable& table, const QString& fileName, ProfileFileE
 bool SaveProfileTable(const ProfileTable& table, const ProfileFilePaths& paths, int32_t& currentLc,
                       ProfileFileError* error)
 {
-    if (!SaveTableOnExit())
-        return true;
     // The rows left after a damaged file are no profiles: the file stays for a repair, and
     // neither it nor a good backup is replaced, unless the operator has worked on the table.
     const bool edited = table.isEdited();

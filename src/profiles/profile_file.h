@@ -32,11 +32,6 @@ struct ProfileFilePaths
     QString savePathFile() const; // <savePath>/model.irl, empty when savePath names no directory
 };
 
-// The table is written at shutdown only while this is true; a parameter import clears it for
-// the rest of the run.
-bool SaveTableOnExit();
-void setSaveTableOnExit(bool on);
-
 // The count and the records of a model.irl image; false (and the table untouched by the
 // callers) when the data is shorter than the count announces.
 bool parseProfileFile(const QByteArray& bytes, std::vector<ProfileRecord>& records, ProfileFileError* error);
@@ -50,9 +45,9 @@ bool readProfileFile(const QString& fileName, std::vector<ProfileRecord>& record
 
 // Writes the table in display order to data/model.irl, then the backup and save-path copies
 // (which are silently missing when they cannot be written). `currentLc`, a 0-based DataRow
-// index, becomes the row's place in the file. Does nothing while SaveTableOnExit is false,
-// nor for a table whose file could not be loaded and that has not been edited since; the
-// copies are written only from a table that was loaded or edited.
+// index, becomes the row's place in the file. Does nothing for a table whose file could not be
+// loaded and that has not been edited since; the copies are written only from a table that was
+// loaded or edited. Whether shutdown saves at all is the session's (SaveTableOnExit).
 // False when model.irl itself could not be written; that file is then unchanged. False as well,
 // with the copy named in `error`, when a copy's place holds a link, a FIFO or a device: the
 // copy is refused (model.irl is then written) and the link's target left as it is.
@@ -60,5 +55,5 @@ bool SaveProfileTable(const ProfileTable& table, const ProfileFilePaths& paths, 
                       ProfileFileError* error = nullptr);
 
 // Copies `source` over data/model.irl without looking at it (the parameter import); false
-// when it could not be read or written. Does not touch SaveTableOnExit.
+// when it could not be read or written.
 bool copyParameterFile(const QString& source, const ProfileFilePaths& paths);

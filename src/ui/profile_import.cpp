@@ -5,9 +5,10 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
+#include "shell/station_session.h"
 #include "ui/translated_message_box.h"
 
-bool ImportParameters(QWidget* parent, const ProfileFilePaths& paths)
+bool ImportParameters(QWidget* parent, const ProfileFilePaths& paths, StationSession& session)
 {
     QFileDialog dialog(parent);
     dialog.setObjectName(QStringLiteral("OpenDialog1"));
@@ -17,10 +18,11 @@ bool ImportParameters(QWidget* parent, const ProfileFilePaths& paths)
     dialog.setDefaultSuffix(QStringLiteral("irl"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
-    return importParameterFile(parent, dialog.selectedFiles().constFirst(), paths);
+    return importParameterFile(parent, dialog.selectedFiles().constFirst(), paths, session);
 }
 
-bool importParameterFile(QWidget* parent, const QString& fileName, const ProfileFilePaths& paths)
+bool importParameterFile(QWidget* parent, const QString& fileName, const ProfileFilePaths& paths,
+                         StationSession& session)
 {
     const QString full = QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath());
     if (!TranslatedMessageBox::confirm(
@@ -34,6 +36,6 @@ bool importParameterFile(QWidget* parent, const QString& fileName, const Profile
         QCoreApplication::translate(
             "ProfileImport", "Successful  import  parameters , the  program  will  be  terminate , restart  please!"));
     // Shutdown must not write the current table over the imported file.
-    setSaveTableOnExit(false);
+    session.setSaveTableOnExit(false);
     return true;
 }

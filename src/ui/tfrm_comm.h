@@ -11,6 +11,7 @@
 #include "shell/language.h"
 #include "shell/program_paths.h"
 #include "shell/program_settings.h"
+#include "shell/station_session.h"
 #include "ui/help_window.h"
 #include "ui/tfrm_msg.h"
 
@@ -83,6 +84,8 @@ public:
     TfrmCommActions& actions() { return *m_actions; }
     const ProgramPaths& paths() const { return m_paths; }
     ProgramSettings& programSettings() { return m_programSettings; }
+    // What lives from start to end of the program: the language, SaveTableOnExit.
+    StationSession& session() { return m_session; }
     QMdiArea* mdiArea() const { return m_mdiArea; }
     QTabWidget* pageControl() const { return m_pageControl; }
     QWidget* page(Page p) const;
@@ -239,6 +242,7 @@ private:
     void firstShow();
     void offerParameterBackup();
 
+    StationSession m_session;
     ProgramPaths m_paths;
     ProgramSettings m_programSettings;
     std::unique_ptr<PortTransport> m_ownTransport;

@@ -32,7 +32,7 @@ void TfrmComm::options()
 
     bool imported = false;
     connect(&dialog, &TfrmSetting::importRequested, &dialog, [&] {
-        if (!ImportParameters(&dialog, profileFilePaths()))
+        if (!ImportParameters(&dialog, profileFilePaths(), m_session))
             return;
         imported = true;
         dialog.reject();

@@ -23,6 +23,8 @@ void TfrmComm::installParts()
     connect(this, &TfrmComm::profileTableLoadRequested, m_profilePage,
             [this] { m_profilePage->loadTable(profileFilePaths()); });
     connect(this, &TfrmComm::profileTableSaveRequested, m_profilePage, [this] {
+        if (!m_session.saveTableOnExit())
+            return;
         QString error;
         if (!m_profilePage->saveTable(profileFilePaths(), m_programSettings.currentLc, &error))
             TranslatedMessageBox::error(this, error);

@@ -30,13 +30,11 @@ private slots:
         m_dir = new QTemporaryDir;
         QVERIFY(m_dir->isValid());
         m_paths = ProfileFilePaths{m_dir->path(), QString()};
-        setSaveTableOnExit(true);
     }
     void cleanup()
     {
         delete m_dir;
         m_dir = nullptr;
-        setSaveTableOnExit(true);
     }
 
     void loadsFieldsThenSavesTheSameBytes()
@@ -182,27 +180,6 @@ private slots:
             QCOMPARE(readFile(copy), readFile(model()));
         // Never a file beside the directory.
         QVERIFY(!QFile::exists(dir + QStringLiteral("model.irl")));
-    }
-
-    void importClearedFlagTouchesNothing()
-    {
-        const QString saveDir = m_dir->filePath(QStringLiteral("copies"));
-        QVERIFY(QDir().mkpath(saveDir));
-        m_paths.savePath = saveDir + QStringLiteral("/");
-        const QByteArray imported = file({sampleEnglish()});
-        const QByteArray oldBackup("old backup");
-        putModel(imported);
-        QVERIFY(QDir().mkpath(QFileInfo(m_paths.backupFile()).absolutePath()));
-        QVERIFY(writeFile(m_paths.backupFile(), oldBackup));
-
-        setSaveTableOnExit(false);
-        ProfileTable table;
-        int32_t lc = 2;
-        QVERIFY(SaveProfileTable(table, m_paths, lc));
-        QCOMPARE(readFile(model()), imported);
-        QCOMPARE(readFile(m_paths.backupFile()), oldBackup);
-        QVERIFY(!QFile::exists(m_paths.savePathFile()));
-        QCOMPARE(lc, 2);
     }
 
     void damagedFileKeepsTheTable_data()
@@ -366,7 +343,6 @@ private slots:
         QCOMPARE(readFile(model()), QByteArray("not a profile file"));
         QVERIFY(!copyParameterFile(m_dir->filePath(QStringLiteral("missing.irl")), m_paths));
         QCOMPARE(readFile(model()), QByteArray("not a profile file"));
-        QVERIFY(SaveTableOnExit());
     }
 };
 

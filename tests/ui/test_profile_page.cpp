@@ -14,6 +14,7 @@
 #include "profiles/fake_station_access.h"
 #include "profiles/profile_preview.h"
 #include "profiles/profile_table.h"
+#include "shell/station_session.h"
 #include "ui/profile_import.h"
 #include "ui/profile_page.h"
 #include "ui/profile_paint_box.h"
@@ -101,7 +102,6 @@ private slots:
         delete m_page;
         delete m_access;
         delete m_waits;
-        setSaveTableOnExit(true);
     }
 
     void namesAndContextMenu()
@@ -342,19 +342,20 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write("imported");
         }
+        StationSession session;
         {
             BoxAnswers no({QMessageBox::No});
-            QVERIFY(!importParameterFile(m_page, source, paths));
+            QVERIFY(!importParameterFile(m_page, source, paths, session));
         }
         QVERIFY(!QFile::exists(paths.modelFile()));
-        QVERIFY(SaveTableOnExit());
+        QVERIFY(session.saveTableOnExit());
         BoxAnswers answers({QMessageBox::Yes, QMessageBox::Ok});
-        QVERIFY(importParameterFile(m_page, source, paths));
+        QVERIFY(importParameterFile(m_page, source, paths, session));
         QCOMPARE(answers.texts.size(), 2);
         QVERIFY(answers.texts.at(0).contains(QDir::toNativeSeparators(source)));
         QCOMPARE(answers.texts.at(1), QStringLiteral("Successful  import  parameters , the  program  will  be  "
                                                      "terminate , restart  please!"));
-        QVERIFY(!SaveTableOnExit());
+        QVERIFY(!session.saveTableOnExit());
         QFile f(paths.modelFile());
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), QByteArray("imported"));

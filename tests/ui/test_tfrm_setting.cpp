@@ -146,16 +146,8 @@ private:
     }
 
 private slots:
-    void init()
-    {
-        setUp();
-        setSaveTableOnExit(true);
-    }
-    void cleanup()
-    {
-        tearDown();
-        setSaveTableOnExit(true);
-    }
+    void init() { setUp(); }
+    void cleanup() { tearDown(); }
 
     void dialogShowsTheStationAndTheSettings_data()
     {
