@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "records/record_header.h"
 #include "records/recording.h"
 
 ProcessWatch::Change ProcessWatch::update(const StationStatus& status)
@@ -51,6 +52,12 @@ QString autoRecordName(const QDateTime& when, const QString& board, const QStrin
             name += QLatin1Char(' ') + safe;
     }
     return name + QStringLiteral(".sld");
+}
+
+QDateTime recordStart(double recordDate, const QDateTime& fallback)
+{
+    const QDateTime when = recordDate > 0 ? OleDate::toDateTime(recordDate) : QDateTime();
+    return when.isValid() ? when : fallback;
 }
 
 QString freeRecordPath(const QString& folder, const QString& name)

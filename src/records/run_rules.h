@@ -35,6 +35,8 @@ namespace RunRules {
 // every character a file name cannot hold (on any system the files may be copied to)
 // replaced by "_".
 QString autoRecordName(const QDateTime& when, const QString& board, const QString& component);
+// The date and time a record holds (days since 1899-12-30); `fallback` when it has none.
+QDateTime recordStart(double recordDate, const QDateTime& fallback);
 // A name part made safe for a file name; blanks at its ends and a trailing dot go.
 QString fileNamePart(const QString& text);
 // `name` in `folder`, or with " (2)", " (3)", ... before its suffix when a file (or a link,

@@ -318,10 +318,10 @@ OperatorInputs RecordWindows::inputsOf(TfrmChild* w) const
     return w == activeRecordWindow() && m_panel ? m_panel->inputs() : w->record().header.operatorInputs();
 }
 
-bool RecordWindows::writeWindow(TfrmChild* w, const QString& path, QString* error)
+bool RecordWindows::writeWindow(TfrmChild* w, const QString& path, QString* error, double recordDate)
 {
     error->clear();
-    if (!SaveRecord(w->record(), path, inputsOf(w), now(), error))
+    if (!SaveRecord(w->record(), path, inputsOf(w), recordDate > 0 ? recordDate : now(), error))
         return false;
     // The link's stale marks beside the file, which has no room for them; saved all the
     // same when they cannot be kept (the error says so).

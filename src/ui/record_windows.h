@@ -192,7 +192,8 @@ private:
     QString fileFolder() const;
     bool saveWindow(TfrmChild* window, const QString& path);
     // saveWindow without boxes: false with the reason in *error.
-    bool writeWindow(TfrmChild* window, const QString& path, QString* error);
+    // `recordDate` is the date the file holds: the time of saving when 0.
+    bool writeWindow(TfrmChild* window, const QString& path, QString* error, double recordDate = 0);
     // The saved run into the run history; a failure is added to *error as a warning.
     void addToHistory(TfrmChild* window, const QString& path, QString* error);
     // The inputs saved with a window: the page's while it shows that window, else its own.

@@ -114,6 +114,8 @@ void RecordWindows::recordInto(TfrmChild* w)
     if (!a.actnRecord->isChecked())
         a.actnRecord->setChecked(true);
     w->record().startRecording(link.statusImage(), link.samplingInterval());
+    // A run is dated by its start; its automatic save keeps that date and is named after it.
+    w->record().header.recordDate = now();
     startJournal(w);
     if (activeRecordWindow() == w)
         m_model.clear();
@@ -229,6 +231,7 @@ QString RecordWindows::autoSave(TfrmChild* w)
     // as) is saved into it; otherwise a new name that takes no other file's place.
     QString path = w->record().fileName;
     QString error;
+    const double started = w->record().header.recordDate;
     if (path.isEmpty()) {
         const QString folder = autoSaveFolder();
         const OperatorInputs in = inputsOf(w);
@@ -236,9 +239,10 @@ QString RecordWindows::autoSave(TfrmChild* w)
             error = tr("The folder %1 cannot be made.").arg(QDir::toNativeSeparators(folder));
         else
             path = RunRules::freeRecordPath(
-                folder, RunRules::autoRecordName(QDateTime::currentDateTime(), in.boardName, in.componentName));
+                folder, RunRules::autoRecordName(RunRules::recordStart(started, QDateTime::currentDateTime()),
+                                                 in.boardName, in.componentName));
     }
-    const bool ok = error.isEmpty() && writeWindow(w, path, &error);
+    const bool ok = error.isEmpty() && writeWindow(w, path, &error, started);
     if (ok) {
         w->record().savedOrLoaded = true;
         emit statusTextChanged(tr("Run saved to %1").arg(QDir::toNativeSeparators(path)));

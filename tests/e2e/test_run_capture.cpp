@@ -4,6 +4,7 @@
 // that fails keeps the run and says so.
 
 #include <QAction>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -12,6 +13,7 @@
 #include <QTest>
 
 #include "records/record_file.h"
+#include "records/record_header.h"
 #include "records/recording.h"
 #include "shell/ini_file.h"
 #include "station_setup.h"
@@ -58,6 +60,23 @@ void compareWithFile(TfrmChild* w, const QString& path)
         QVERIFY2(back.samples[i] == samples[i], qPrintable(QString::number(i)));
 }
 
+// An automatic name tells the date the record holds, and that is when its run started (the
+// run's length before the file was written), not when it was saved.
+void checkNamedByStart(const QString& path)
+{
+    Recording back;
+    QVERIFY2(LoadRecord(back, path), qPrintable(path));
+    QVERIFY(!back.samples.isEmpty());
+    const QDateTime dated = OleDate::toDateTime(back.header.recordDate);
+    QVERIFY2(QFileInfo(path).fileName().startsWith(dated.toString(QStringLiteral("yyyy-MM-dd HH-mm-ss "))),
+             qPrintable(path + QLatin1Char(' ') + dated.toString(Qt::ISODateWithMs)));
+    const qint64 runMs = qint64(double(back.samples.last().time) * 1000.0);
+    QVERIFY2(dated.msecsTo(QFileInfo(path).lastModified()) >= runMs - 500,
+             qPrintable(QStringLiteral("%1 ms run, dated %2 ms before it was written")
+                            .arg(runMs)
+                            .arg(dated.msecsTo(QFileInfo(path).lastModified()))));
+}
+
 void clickBegin(StationSetup& s)
 {
     QTRY_COMPARE_WITH_TIMEOUT(s.frm->livePanel()->startTag(), 1, 10000);
@@ -97,6 +116,7 @@ private slots:
         QVERIFY(first->windowTitle().contains(firstFile));
         QVERIFY(s.frm->statusPanelText(1).contains(QDir::toNativeSeparators(firstFile)));
         compareWithFile(first, firstFile);
+        checkNamedByStart(firstFile);
 
         // Started at the station: recorded the same way, into a window of its own.
         s.station->send("start");
@@ -109,6 +129,7 @@ private slots:
         QStringList names = recordFiles(runs);
         names.removeOne(QFileInfo(firstFile).fileName());
         compareWithFile(second, QDir(runs).filePath(names.first()));
+        checkNamedByStart(QDir(runs).filePath(names.first()));
         compareWithFile(first, firstFile); // the first run untouched
         QVERIFY2(watcher.seen.isEmpty(), qPrintable(watcher.seen.join(QLatin1Char('|'))));
     }
