@@ -950,6 +950,10 @@ Save them before Tamsel ends?</source>
   <context>
     <name>TfrmComm</name>
     <message>
+      <source>MCU not answering</source>
+      <translation>MCU无应答</translation>
+    </message>
+    <message>
       <source>Run history...</source>
       <translation>运行历史...</translation>
     </message>
@@ -1515,7 +1519,7 @@ As password alphanumeric characters of any length are allowed.If you want to can
     </message>
     <message>
       <source>%1 has left its process window.</source>
-      <translation>%1 已超出其工艺窗口。</translation>
+      <translation>%1已超出其工艺窗口。</translation>
     </message>
   </context>
   <context>

@@ -317,6 +317,7 @@ QString TfrmComm::statusPanelText(int i) const
 void TfrmComm::setStatusPanelText(int i, const QString& text)
 {
     m_statusPanels[size_t(i)]->setText(text);
+    m_statusPanels[size_t(i)]->setProperty("notAnswering", false);
 }
 
 // --- menus ------------------------------------------------------------------------------
@@ -423,6 +424,9 @@ void TfrmComm::retranslateUi()
     m_pageControl->setTabText(ProfilesPage, tr("Profiles/Parameters"));
     m_pageControl->setTabText(OperatorInputPage, tr("Operator defined input"));
     m_pageControl->setTabText(ProcessValuesPage, tr("Process values"));
+    // A silent station is told in the language shown (the link's own texts stay English).
+    if (m_statusPanels[0] && m_statusPanels[0]->property("notAnswering").toBool())
+        m_statusPanels[0]->setText(tr("MCU not answering"));
 }
 
 void TfrmComm::changeEvent(QEvent* e)

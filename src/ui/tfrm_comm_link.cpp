@@ -64,8 +64,11 @@ void TfrmComm::wireLink()
         if (!m_closeAccepted)
             TranslatedMessageBox::information(this, text);
     });
-    connect(&link, &StationLink::stationNotAnswering, this, [this](const QString& text) {
-        setStatusPanelText(0, text);
+    connect(&link, &StationLink::stationNotAnswering, this, [this] {
+        // Unlike the link's own status texts, this one follows the interface language; the
+        // mark lets a language switch set it again.
+        setStatusPanelText(0, tr("MCU not answering"));
+        m_statusPanels[0]->setProperty("notAnswering", true);
         m_livePanel->setValuesCurrent(false);
     });
     connect(&link, &StationLink::beginRefusedNoStatus, this, [this] {

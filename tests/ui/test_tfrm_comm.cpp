@@ -22,6 +22,7 @@
 #include <QTest>
 
 #include "link/station_link.h"
+#include "records/run_alarms.h"
 #include "shell/ini_file.h"
 #include "support/fake_clock.h"
 #include "support/fake_port.h"
@@ -35,6 +36,7 @@
 #include "ui/tfrm_child.h"
 #include "ui/modal_watcher.h"
 #include "ui/tfrm_comm.h"
+#include "ui/figure_names.h"
 #include "ui/tfrm_comm_actions.h"
 #include "ui/tfrm_msg.h"
 #include "ui/tfrm_set_com.h"
@@ -668,6 +670,24 @@ private slots:
         QCOMPARE(p->labTc->text(), QStringLiteral("231"));
         QCOMPARE(p->labTc->palette().color(QPalette::WindowText), live);
         QVERIFY(p->btnStart->isEnabled());
+    }
+
+    void silentStationAndFigureAlarmAreToldInChinese()
+    {
+        TfrmComm& frm = shownWindow();
+        frm.actions().actnChinese->trigger();
+        emit frm.link().stationNotAnswering(QStringLiteral("MCU not answering"));
+        QCOMPARE(frm.statusPanelText(0), QStringLiteral("MCU无应答"));
+        // A switch while the station is silent tells it again in the new language.
+        frm.actions().actnEnglish->trigger();
+        QCOMPARE(frm.statusPanelText(0), QStringLiteral("MCU not answering"));
+        answerHello();
+        frm.actions().actnChinese->trigger();
+        QCOMPARE(frm.statusPanelText(0), QStringLiteral("hello success!"));
+        // The figure's name runs straight into the sentence, as Chinese is written.
+        const RunAlarms::Notice notice{RunAlarms::Kind::FigureOutside, ProcessFigure::HeatingRate};
+        QCOMPARE(RunAlarms::text(notice, figureName(notice.figure)), QStringLiteral("最陡升温斜率已超出其工艺窗口。"));
+        frm.actions().actnEnglish->trigger();
     }
 
     void lostPortIsOneMessageNamingThePort()
