@@ -17,7 +17,6 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -30,25 +29,9 @@
 #include "shell/language.h"
 #include "shell/read_file.h"
 #include "ui/figure_names.h"
-#include "ui/operator_input_panel.h"
+#include "ui/run_history_model.h"
 
 namespace {
-
-enum Column {
-    Date,
-    Station,
-    Operator,
-    Board,
-    Component,
-    Serial,
-    Reference,
-    Outcome,
-    Verdict,
-    Index,
-    Peak,
-    File,
-    Count
-};
 
 // A date edit whose lowest date stands for "no limit".
 QDateEdit* dateEdit(QWidget* parent, const char* name)
@@ -68,15 +51,6 @@ QLineEdit* lineEdit(QWidget* parent, const char* name)
     e->setObjectName(QLatin1String(name));
     e->setClearButtonEnabled(true);
     return e;
-}
-
-QStandardItem* item(const QString& text, const QVariant& sortKey = QVariant())
-{
-    auto* i = new QStandardItem(text);
-    i->setEditable(false);
-    if (sortKey.isValid())
-        i->setData(sortKey, Qt::UserRole + 1);
-    return i;
 }
 
 QString number(const std::optional<double>& v, int decimals = 2)
@@ -126,11 +100,12 @@ RunHistoryWindow::RunHistoryWindow(RunHistory& history, const QString& settingsF
     m_apply->setDefault(true);
     filters->addWidget(m_apply, 3, 4);
 
-    m_model = new QStandardItemModel(0, Count, this);
-    m_model->setSortRole(Qt::UserRole + 1);
+    m_model = new RunHistoryModel(this);
     table = new QTableView(this);
     table->setObjectName(QStringLiteral("runTable"));
     table->setModel(m_model);
+    // Newest first, as the catalogue lists them, and the arrow says so.
+    table->horizontalHeader()->setSortIndicator(RunHistoryModel::Date, Qt::DescendingOrder);
     table->setSortingEnabled(true);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -241,9 +216,9 @@ void RunHistoryWindow::retranslate()
     m_export->setText(tr("Export chart..."));
     m_tabs->setTabText(0, tr("Runs"));
     m_tabs->setTabText(1, tr("Chart"));
-    m_model->setHorizontalHeaderLabels({tr("Date"), tr("Station"), tr("Operator"), tr("Board"), tr("Component"),
-                                        tr("Serial"), tr("Reference"), tr("Outcome"), tr("Verdict"), tr("Index"),
-                                        tr("Peak"), tr("File")});
+    m_model->setTexts({tr("Date"), tr("Station"), tr("Operator"), tr("Board"), tr("Component"), tr("Serial"),
+                       tr("Reference"), tr("Outcome"), tr("Verdict"), tr("Index"), tr("Peak"), tr("File")},
+                      tr("Pass"), tr("Fail"));
 }
 
 RunFilter RunHistoryWindow::filter() const
@@ -264,17 +239,6 @@ RunFilter RunHistoryWindow::filter() const
     return f;
 }
 
-namespace {
-// A stored outcome ("replaced") in the words of the bench's outcome list, in the interface's
-// language; an outcome the bench does not offer stays as stored.
-QString outcomeText(const QString& key)
-{
-    if (!OperatorInputPanel::outcomeKeys().contains(key))
-        return key;
-    return QCoreApplication::translate("OperatorInputPanel", key.toUtf8().constData());
-}
-} // namespace
-
 bool RunHistoryWindow::refresh()
 {
     QString error;
@@ -284,52 +248,25 @@ bool RunHistoryWindow::refresh()
     }
     RunFilter f = filter();
     f.limit = ListLimit;
-    m_runs = m_catalog.runs(f);
-    if (!m_catalog.errorString().isEmpty() && m_runs.isEmpty()) {
+    QList<RunEntry> runs = m_catalog.runs(f);
+    if (!m_catalog.errorString().isEmpty() && runs.isEmpty()) {
         statusLabel->setText(tr("The run history cannot be read: %1").arg(m_catalog.errorString()));
         m_catalog.close(); // opened afresh next time (a server back again)
         return false;
     }
-    table->setSortingEnabled(false);
-    m_model->setRowCount(0);
-    for (qsizetype r = 0; r < m_runs.size(); ++r) {
-        const RunEntry& e = m_runs[r];
-        const QString verdict = e.verdict == QLatin1String("pass")   ? tr("Pass")
-                                : e.verdict == QLatin1String("fail") ? tr("Fail")
-                                                                     : QString();
-        QList<QStandardItem*> row = {
-            item(e.recordedAt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), e.recordedAt),
-            item(e.station, e.station),
-            item(e.operatorName, e.operatorName),
-            item(e.board, e.board),
-            item(e.component, e.component),
-            item(e.serial, e.serial),
-            item(e.reference, e.reference),
-            item(outcomeText(e.outcome), outcomeText(e.outcome)),
-            item(verdict, verdict),
-            item(number(e.windowIndex, 1), e.windowIndex ? *e.windowIndex : -1e300),
-            item(number(e.figureCelsius(ProcessFigure::Peak), 1),
-                 e.figureCelsius(ProcessFigure::Peak) ? *e.figureCelsius(ProcessFigure::Peak) : -1e300),
-            item(QFileInfo(e.filePath).fileName(), e.filePath),
-        };
-        row[0]->setData(int(r), Qt::UserRole + 2); // the run behind the row, whatever the sort
-        row[File]->setToolTip(e.filePath);
-        m_model->appendRow(row);
-    }
-    table->setSortingEnabled(true);
+    const qsizetype count = runs.size();
+    m_model->setRuns(std::move(runs)); // sorted as the header shows
     table->resizeColumnsToContents();
-    statusLabel->setText(m_runs.size() >= ListLimit ? tr("The newest %1 runs").arg(m_runs.size())
-                                                    : tr("%1 runs").arg(m_runs.size()));
+    statusLabel->setText(count >= ListLimit ? tr("The newest %1 runs").arg(count) : tr("%1 runs").arg(count));
     return true;
 }
 
 QList<RunEntry> RunHistoryWindow::selectedRuns() const
 {
     QList<RunEntry> runs;
-    for (const QModelIndex& i : table->selectionModel()->selectedRows(Date)) {
-        const int r = m_model->data(i, Qt::UserRole + 2).toInt();
-        if (r >= 0 && r < m_runs.size())
-            runs << m_runs[r];
+    for (const QModelIndex& i : table->selectionModel()->selectedRows(RunHistoryModel::Date)) {
+        if (const RunEntry* e = m_model->runAt(i.row()))
+            runs << *e;
     }
     return runs;
 }

@@ -11,10 +11,10 @@ class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QStandardItemModel;
 class QTabWidget;
 class QTableView;
 class RunHistory;
+class RunHistoryModel;
 
 // The run history window: the runs of the catalogue filtered by date, board, serial,
 // component, operator, station and verdict, sortable; a run's record opened; several runs'
@@ -74,9 +74,8 @@ private:
     RunHistory& m_history;
     QString m_settingsFile;
     RunCatalog m_catalog;
-    QList<RunEntry> m_runs;
     QImage m_image;
-    QStandardItemModel* m_model = nullptr;
+    RunHistoryModel* m_model = nullptr; // the listed runs
     QTabWidget* m_tabs = nullptr;
     QList<QLabel*> m_labels;
     QPushButton* m_apply = nullptr;
