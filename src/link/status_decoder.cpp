@@ -32,6 +32,7 @@ PanelState decodePanelState(const StationStatus& s, Language language, const Uni
     p.Label38 = units.text(s.isCelsius(), language);
     p.Label41 = p.Label38;
 
-    p.Label8 = QString::number(s.flow());
+    p.flow = s.flow();
+    p.Label8 = QString::number(p.flow);
     return p;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include <QString>
 
@@ -51,8 +52,8 @@ public:
     virtual bool parameterListLocked() const = 0;
     // A process is running on the station (btnStart shows "Exit"); uploads wait for its end.
     virtual bool processRunning() const = 0;
-    // The live panel's flow label (Label8).
-    virtual QString flowText() const = 0;
+    // The flow of the last status frame shown on the live panel; none before the first.
+    virtual std::optional<int> stationFlow() const = 0;
     virtual ActiveRecordKind activeRecordKind() const = 0;
     // The profile values of the active record window's header (meaningful when one is active).
     virtual ProfileParameters activeRecordParameters() const = 0;

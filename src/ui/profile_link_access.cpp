@@ -67,9 +67,10 @@ bool ProfileLinkAccess::processRunning() const
     return m_panel.startTag() == 0;
 }
 
-QString ProfileLinkAccess::flowText() const
+std::optional<int> ProfileLinkAccess::stationFlow() const
 {
-    return m_panel.Label8->text();
+    const int flow = m_link.panelState().flow;
+    return flow < 0 ? std::nullopt : std::optional<int>(flow);
 }
 
 ActiveRecordKind ProfileLinkAccess::activeRecordKind() const

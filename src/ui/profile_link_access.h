@@ -27,7 +27,7 @@ public:
     void refreshRecordingHeader() override;
     bool parameterListLocked() const override;
     bool processRunning() const override;
-    QString flowText() const override;
+    std::optional<int> stationFlow() const override;
     ActiveRecordKind activeRecordKind() const override;
     ProfileParameters activeRecordParameters() const override;
 

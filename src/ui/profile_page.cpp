@@ -328,7 +328,7 @@ bool ProfilePage::refuseTransfer()
     }
     // Until the first status frame has arrived there is no station image to build the
     // command from or to read a profile out of; say so instead of sending nothing silently.
-    if (m_access->flowText().isEmpty()) {
+    if (!m_access->stationFlow()) {
         TranslatedMessageBox::warning(
             this, tr("The MCU has not answered yet. Please wait until communication is established."));
         return true;
@@ -346,7 +346,8 @@ void ProfilePage::UploadProfile()
 {
     if (!m_access || refuseTransfer())
         return;
-    if (!TranslatedMessageBox::confirm(this, tr("Are you sure upload to flow %1?").arg(m_access->flowText())))
+    if (!TranslatedMessageBox::confirm(this,
+                                       tr("Are you sure upload to flow %1?").arg(m_access->stationFlow().value_or(0))))
         return;
     const int row = m_table->CurrentRow();
     m_access->PauseSupervision();

@@ -48,8 +48,8 @@ public:
     bool parameterListLocked() const override { return locked; }
     bool running = false;
     bool processRunning() const override { return running; }
-    QString flow = QStringLiteral("3"); // empty: no status frame has arrived yet
-    QString flowText() const override { return flow; }
+    std::optional<int> flow = 3; // none: no status frame has arrived yet
+    std::optional<int> stationFlow() const override { return flow; }
     ActiveRecordKind activeRecordKind() const override { return activeKind; }
     ProfileParameters activeRecordParameters() const override { return activeParameters; }
 };

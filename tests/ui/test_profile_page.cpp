@@ -320,7 +320,7 @@ private slots:
 
         // Before the station's first status frame: a warning, nothing sent either way.
         m_access->locked = false;
-        m_access->flow.clear();
+        m_access->flow.reset();
         for (QAction* action : {m_page->actn_Upload, m_page->actn_download}) {
             BoxAnswers ok({QMessageBox::Ok});
             action->trigger();
