@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <numeric>
 
-#include <QCollator>
 #include <QCoreApplication>
 #include <QFileInfo>
 
@@ -23,6 +22,43 @@ QString outcomeText(const QString& key)
     if (key.isEmpty() || !OperatorInputPanel::outcomeKeys().contains(key))
         return key;
     return QCoreApplication::translate("OperatorInputPanel", key.toUtf8().constData());
+}
+
+// Texts as a person orders them, in any locale: letters without regard to case, a run of
+// digits by its value (SN-2 before SN-10).
+int naturalCompare(const QString& a, const QString& b)
+{
+    qsizetype i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (a[i].isDigit() && b[j].isDigit()) {
+            qsizetype ei = i, ej = j;
+            while (ei < a.size() && a[ei].isDigit())
+                ++ei;
+            while (ej < b.size() && b[ej].isDigit())
+                ++ej;
+            // The values compared by their digits without leading zeros.
+            qsizetype si = i, sj = j;
+            while (si + 1 < ei && a[si] == QLatin1Char('0'))
+                ++si;
+            while (sj + 1 < ej && b[sj] == QLatin1Char('0'))
+                ++sj;
+            if (ei - si != ej - sj)
+                return ei - si < ej - sj ? -1 : 1;
+            if (const int c = QStringView(a).sliced(si, ei - si).compare(QStringView(b).sliced(sj, ej - sj)))
+                return c;
+            i = ei;
+            j = ej;
+            continue;
+        }
+        const QChar x = a[i].toCaseFolded(), y = b[j].toCaseFolded();
+        if (x != y)
+            return x < y ? -1 : 1;
+        ++i;
+        ++j;
+    }
+    if (i < a.size() || j < b.size())
+        return i < a.size() ? 1 : -1;
+    return QString::compare(a, b); // equal but for case or zeros: a fixed order all the same
 }
 
 } // namespace
@@ -182,14 +218,11 @@ void RunHistoryModel::order()
         return;
     }
     default: {
-        QList<QCollatorSortKey> keys;
-        QCollator collator;
-        collator.setNumericMode(true);
-        collator.setCaseSensitivity(Qt::CaseInsensitive);
+        QStringList keys;
         keys.reserve(m_runs.size());
         for (const RunEntry& e : m_runs)
-            keys << collator.sortKey(m_sortColumn == File ? e.filePath : text(e, m_sortColumn));
-        auto less = [&](int a, int b) { return keys[a].compare(keys[b]) < 0; };
+            keys << (m_sortColumn == File ? e.filePath : text(e, m_sortColumn));
+        auto less = [&](int a, int b) { return naturalCompare(keys[a], keys[b]) < 0; };
         if (descending)
             std::stable_sort(m_rows.begin(), m_rows.end(), [&](int a, int b) { return less(b, a); });
         else

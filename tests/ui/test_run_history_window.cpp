@@ -1,12 +1,15 @@
-// The run history window through its widgets: the filtered list, the control chart of one
-// figure with Cp and Cpk, the chart exported, a comparison of runs whose files are gone.
+// The run history window through its widgets: the filtered list and its sorting, the control
+// chart of one figure with Cp and Cpk, the chart exported, a comparison of runs whose files
+// are gone.
+
+#include <cmath>
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStandardItemModel>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -14,6 +17,7 @@
 #include "history/history_fixture.h"
 #include "history/run_history.h"
 #include "history/spc.h"
+#include "ui/run_history_model.h"
 #include "ui/run_history_window.h"
 
 class TestRunHistoryWindow : public QObject
@@ -81,6 +85,76 @@ private slots:
         QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("compareButton")), Qt::LeftButton);
         QVERIFY2(w.statusLabel->text().startsWith(QStringLiteral("These record files cannot be read:")),
                  qPrintable(w.statusLabel->text()));
+    }
+    // The list starts newest first with the header's arrow saying so; a column sorts both
+    // ways (numbers by value, a run without one at the low end, serials as a person reads
+    // them); the selection follows its runs; a refresh keeps the sort asked for.
+    void sortsAndKeepsTheSelection()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("history.db"));
+        {
+            RunCatalog c;
+            QVERIFY(c.openFile(file));
+            const QStringList serials = {QStringLiteral("SN-10"), QStringLiteral("SN-2"), QStringLiteral("sn-3"),
+                                         QStringLiteral("SN-1")};
+            const double peaks[] = {245.5, 238.0, qQNaN(), 250.5};
+            for (int n = 0; n < 4; ++n) {
+                RunEntry e = HistoryFixture::entry(n, serials[n]);
+                e.figures[size_t(ProcessFigure::Peak)] = peaks[n];
+                if (std::isnan(peaks[n]))
+                    e.figures[size_t(ProcessFigure::Peak)].reset();
+                QCOMPARE(c.add(e), RunCatalog::Added::Added);
+            }
+        }
+        RunHistory history(file, HistorySettings());
+        RunHistoryWindow w(history, dir.filePath(QStringLiteral("CommConfig.ini")));
+        QVERIFY(w.refresh());
+        QAbstractItemModel* m = w.table->model();
+        auto column = [m](int c) {
+            QStringList texts;
+            for (int r = 0; r < m->rowCount(); ++r)
+                texts << m->index(r, c).data().toString();
+            return texts;
+        };
+        QCOMPARE(w.table->horizontalHeader()->sortIndicatorSection(), int(RunHistoryModel::Date));
+        QCOMPARE(w.table->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
+        QCOMPARE(column(RunHistoryModel::Date),
+                 QStringList({QStringLiteral("2024-03-04 08:30:15"), QStringLiteral("2024-03-03 08:30:15"),
+                              QStringLiteral("2024-03-02 08:30:15"), QStringLiteral("2024-03-01 08:30:15")}));
+
+        w.table->selectRow(1); // SN-3, the run without a peak
+        QCOMPARE(w.selectedRuns().size(), 1);
+        QCOMPARE(w.selectedRuns().first().serial, QStringLiteral("sn-3"));
+
+        struct Case
+        {
+            int column;
+            Qt::SortOrder order;
+            QStringList texts;
+        };
+        const Case cases[] = {
+            {RunHistoryModel::Peak, Qt::AscendingOrder, {"-", "238.0", "245.5", "250.5"}},
+            {RunHistoryModel::Peak, Qt::DescendingOrder, {"250.5", "245.5", "238.0", "-"}},
+            {RunHistoryModel::Serial, Qt::AscendingOrder, {"SN-1", "SN-2", "sn-3", "SN-10"}},
+            {RunHistoryModel::Serial, Qt::DescendingOrder, {"SN-10", "sn-3", "SN-2", "SN-1"}},
+            {RunHistoryModel::Date, Qt::AscendingOrder, {"SN-10", "SN-2", "sn-3", "SN-1"}},
+        };
+        for (const Case& c : cases) {
+            w.table->sortByColumn(c.column, c.order);
+            const int shown = c.column == RunHistoryModel::Date ? int(RunHistoryModel::Serial) : c.column;
+            QCOMPARE(column(shown), c.texts);
+            QCOMPARE(w.selectedRuns().size(), 1);
+            QCOMPARE(w.selectedRuns().first().serial, QStringLiteral("sn-3"));
+            const QModelIndexList rows = w.table->selectionModel()->selectedRows(RunHistoryModel::Serial);
+            QCOMPARE(rows.size(), 1);
+            QCOMPARE(rows.first().data().toString(), QStringLiteral("sn-3"));
+        }
+
+        w.table->sortByColumn(RunHistoryModel::Peak, Qt::DescendingOrder);
+        QVERIFY(w.refresh());
+        QCOMPARE(column(RunHistoryModel::Peak), QStringList({"250.5", "245.5", "238.0", "-"}));
+        QCOMPARE(m->index(0, RunHistoryModel::File).data(Qt::ToolTipRole).toString(), QStringLiteral("/runs/run3.sld"));
     }
 };
 
