@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QSqlDatabase>
@@ -185,6 +186,14 @@ bool RunCatalog::openFile(const QString& path, int upTo)
         return fail(QStringLiteral("Qt's SQLite driver is not installed (libqt6sql6-sqlite)"), QString());
     if (QFileInfo(path).isSymLink())
         return fail(QStringLiteral("%1 is a link; the run history is never opened through one").arg(path), QString());
+    // A new file is made here, not by SQLite, which would make it 0644 whatever the umask: in
+    // the shared station folder every operator of the group writes it. SQLite gives its -wal
+    // and -shm files the database file's mode.
+    if (!QFileInfo::exists(path)) {
+        QFile made(path);
+        if (!made.open(QIODevice::WriteOnly | QIODevice::NewOnly) && !QFileInfo::exists(path))
+            return fail(QStringLiteral("Cannot make the run history %1").arg(path), made.errorString());
+    }
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
     db.setDatabaseName(path);
     // Several programs may write one file (two sessions, tamsel-export): wait for a lock

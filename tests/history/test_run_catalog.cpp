@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 #include "history/run_catalog.h"
 #include "history_fixture.h"
 
@@ -99,6 +101,26 @@ private slots:
         QVERIFY(!c.errorString().isEmpty());
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), garbage);
+    }
+
+    // The station folder is shared by the operators' group: the program's umask leaves the
+    // group writing, and the history file and its companions follow it.
+    void newFileIsWritableByTheGroup()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("history.db"));
+        const mode_t before = umask(S_IRWXO);
+        RunCatalog c;
+        const bool opened = c.openFile(path);
+        umask(before);
+        QVERIFY2(opened, qPrintable(c.errorString()));
+        RunEntry run = HistoryFixture::entry(1);
+        QVERIFY2(c.add(run) == RunCatalog::Added::Added, qPrintable(c.errorString()));
+        for (const char* suffix : {"", "-wal", "-shm"}) {
+            const QFileInfo info(path + QLatin1String(suffix));
+            QVERIFY2(info.exists(), qPrintable(info.filePath()));
+            QVERIFY2(info.permissions() & QFile::WriteGroup, qPrintable(info.filePath()));
+            QVERIFY2(!(info.permissions() & QFile::ReadOther), qPrintable(info.filePath()));
+        }
     }
 
     void everyFieldComesBack_data() { backends(); }
