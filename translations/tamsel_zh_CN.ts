@@ -694,8 +694,8 @@ The station stays locked and the profile table protected while it cannot be read
       <translation>电路板 %1</translation>
     </message>
     <message>
-      <source>n = %1   mean %2   sigma %3   Cp %4   Cpk %5   outside the control limits %6   outside the window %7</source>
-      <translation>n = %1   均值 %2   sigma %3   Cp %4   Cpk %5   超出控制限 %6   超出工艺窗口 %7</translation>
+      <source>n = %1   mean %2   sigma %3   Cp %4   Cpk %5   outside the control limits: %6 values, %7 moving ranges   outside the window %8</source>
+      <translation>n = %1   均值 %2   sigma %3   Cp %4   Cpk %5   超出控制限：单值 %6 个，移动极差 %7 个   超出工艺窗口 %8</translation>
     </message>
     <message>
       <source>profile %1</source>

@@ -41,15 +41,21 @@ void drawAxes(QPainter& p, const Scale& s)
 {
     p.setPen(QPen(Qt::black, 1));
     p.drawRect(s.area);
-    p.setPen(QPen(QColor(220, 220, 220), 1));
     QFontMetrics fm(p.font());
-    for (int i = 1; i < 5; ++i) {
-        const double v = s.low + (s.high - s.low) * i / 5;
+    const QList<double> ticks = HistoryCharts::axisTicks(s.low, s.high);
+    const double step = ticks.size() > 1 ? ticks[1] - ticks[0] : 1;
+    // As many decimals as the step has: 240, 242.5, 0.05.
+    int decimals = 0;
+    while (decimals < 6
+           && std::fabs(step * std::pow(10.0, decimals) - std::round(step * std::pow(10.0, decimals)))
+                  > 1e-6 * step * std::pow(10.0, decimals))
+        ++decimals;
+    for (double v : ticks) {
         const double y = s.y(v);
         p.setPen(QPen(QColor(225, 225, 225), 1));
         p.drawLine(QPointF(s.area.left(), y), QPointF(s.area.right(), y));
         p.setPen(Qt::black);
-        const QString t = QString::number(v, 'f', std::fabs(s.high - s.low) < 10 ? 2 : 1);
+        const QString t = QString::number(v, 'f', decimals);
         p.drawText(QPointF(s.area.left() - fm.horizontalAdvance(t) - 4, y + fm.ascent() / 2.0), t);
     }
 }
@@ -86,6 +92,35 @@ void drawSeries(QPainter& p, const Scale& s, const QList<double>& values, int of
 } // namespace
 
 namespace HistoryCharts {
+
+QList<double> axisTicks(double low, double high, int wanted)
+{
+    QList<double> ticks;
+    if (!std::isfinite(low) || !std::isfinite(high) || !(high > low) || wanted < 1)
+        return ticks;
+    const double rough = (high - low) / wanted;
+    const double power = std::pow(10.0, std::floor(std::log10(rough)));
+    double step = 10 * power;
+    for (double m : {1.0, 2.0, 2.5, 5.0})
+        if (m * power >= rough) {
+            step = m * power;
+            break;
+        }
+    // Counted in steps so that no sum of rounding errors shows as 242.49999.
+    for (double k = std::ceil(low / step - 1e-9); k * step <= high + step * 1e-9; ++k)
+        ticks << (k == 0 ? 0.0 : k * step);
+    return ticks;
+}
+
+int movingRangesOutside(const QList<double>& values, const SpcStatistics& stats)
+{
+    int n = 0;
+    if (stats.rangeUpperControl)
+        for (qsizetype i = 1; i < values.size(); ++i)
+            if (std::fabs(values[i] - values[i - 1]) > *stats.rangeUpperControl)
+                ++n;
+    return n;
+}
 
 QColor curveColour(int i)
 {

@@ -40,4 +40,12 @@ QImage overlay(const QList<Curve>& curves, const QString& title, const QString& 
 
 QColor curveColour(int i);
 
+// Round values for an axis from low to high, about `wanted` of them: steps of 1, 2, 2.5 or
+// 5 times a power of ten, every tick a whole number of steps. None for an empty range.
+QList<double> axisTicks(double low, double high, int wanted = 5);
+
+// The moving ranges of `values` (oldest first) beyond their upper control limit: the lower
+// chart's red points, which SpcStatistics::outsideControl (the individuals) leaves out.
+int movingRangesOutside(const QList<double>& values, const SpcStatistics& stats);
+
 } // namespace HistoryCharts

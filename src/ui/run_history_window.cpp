@@ -308,14 +308,16 @@ void RunHistoryWindow::drawControlChart()
     t.lsl = tr("LSL");
     t.mrMean = tr("MR");
     t.mrUcl = tr("UCL");
-    t.summary = tr("n = %1   mean %2   sigma %3   Cp %4   Cpk %5   outside the control limits %6   outside the "
-                   "window %7")
+    // Both charts' red points counted: values beyond their limits and moving ranges beyond theirs.
+    t.summary = tr("n = %1   mean %2   sigma %3   Cp %4   Cpk %5   outside the control limits: %6 values, %7 "
+                   "moving ranges   outside the window %8")
                     .arg(s.count)
                     .arg(number(s.count ? std::optional<double>(s.mean) : std::nullopt))
                     .arg(number(s.sigma))
                     .arg(number(s.cp))
                     .arg(number(s.cpk))
                     .arg(s.outsideControl)
+                    .arg(HistoryCharts::movingRangesOutside(values, s))
                     .arg(s.outsideWindow);
     showImage(HistoryCharts::controlChart(points, s, t, QSize(1000, 640)));
     statusLabel->setText(t.summary);
