@@ -68,6 +68,9 @@ private slots:
                  qPrintable(w.statusLabel->text()));
         QVERIFY2(w.statusLabel->text().contains(QStringLiteral("Cpk %1").arg(*s.cpk, 0, 'f', 2)),
                  qPrintable(w.statusLabel->text()));
+        QVERIFY2(
+            w.statusLabel->text().contains(QStringLiteral("outside the control limits: 0 values, 0 moving ranges")),
+            qPrintable(w.statusLabel->text()));
         QVERIFY(!w.chartImage().isNull());
         for (const QString& name : {QStringLiteral("chart.png"), QStringLiteral("chart.pdf")}) {
             QVERIFY(w.exportChart(dir.filePath(name)));
