@@ -40,6 +40,9 @@ chmod 0644 "$R/outside/target"
 ln -s "$R/outside/target" "$TOP/station/data/stru.ssf"
 ln -s "$R/outside" "$TOP/station/ParamBAK"
 ln "$R/outside/target" "$TOP/station/data/hard" 2>/dev/null || true
+# Earlier versions linked the shipped files into the data folder; an operator's own copy stays.
+ln -s "$R/usr/share/tamsel/data/print.frf" "$TOP/station/data/print.frf"
+echo "own template" > "$TOP/station/data/printcn.frf"
 
 sh "$TMP/postinst" configure >/dev/null 2>"$TMP/said"
 grep -q "ParamBAK is not a folder" "$TMP/said" || fail "the planted ParamBAK link was not reported"
@@ -55,10 +58,12 @@ for f in station/data/model.irl station/journal/old/run.journal; do expect "$TOP
 expect "$TOP/station/journal/old" 2770
 [ ! -e "$TOP/IRpaswd.ini" ] || fail "the old password file stayed after its move"
 [ "$(cat "$TOP/system/IRpaswd.ini")" = "Login=pw" ] || fail "the moved password file differs"
-[ "$(readlink "$TOP/station/data/print.frf")" = "$R/usr/share/tamsel/data/print.frf" ] || fail "no link to the shipped template"
+[ ! -L "$TOP/station/data/print.frf" ] || fail "the link of an earlier version to the shipped template stayed"
+[ "$(cat "$TOP/station/data/printcn.frf")" = "own template" ] || fail "the operator's own template was touched"
+[ "$(cat "$R/usr/share/tamsel/data/print.frf")" = template ] || fail "the shipped template changed"
 
 # Run again (an upgrade): the same modes, nothing lost.
 sh "$TMP/postinst" configure >/dev/null 2>&1
 expect "$TOP/system/IRpaswd.ini" 660
 [ "$(cat "$TOP/system/IRpaswd.ini")" = "Login=pw" ] || fail "the password file changed on the second run"
-echo "check-postinst: modes and links as they should be"
+echo "check-postinst: modes as they should be, no links to the shipped data"

@@ -61,7 +61,7 @@ int main(int argc, char* argv[])
     // The executable's folder, or the data folder the operators of an installed Tamsel share.
     const QString executableDir = QCoreApplication::applicationDirPath();
     const bool installed = ProgramLocation::isInstalled(executableDir);
-    const ProgramPaths paths(ProgramLocation::programDir(executableDir));
+    const ProgramPaths paths = ProgramLocation::programPaths(executableDir);
     if (installed)
         Platform::shareNewFilesWithGroup();
     // The record dialogs start in .\file; a program folder has one from its first start.

@@ -7,7 +7,8 @@
 QString helpDocumentPath(const ProgramPaths& paths, Language lang)
 {
     const bool chinese = lang == Language::Chinese;
-    QString chm = paths.dataFile(chinese ? QStringLiteral("Tamselhelpcn.CHM") : QStringLiteral("Tamselhelpen.CHM"));
+    QString chm =
+        paths.shippedDataFile(chinese ? QStringLiteral("Tamselhelpcn.CHM") : QStringLiteral("Tamselhelpen.CHM"));
     if (QFileInfo(chm).isFile())
         return chm;
     return helpGuidePath(paths, lang);
@@ -15,6 +16,6 @@ QString helpDocumentPath(const ProgramPaths& paths, Language lang)
 
 QString helpGuidePath(const ProgramPaths& paths, Language lang)
 {
-    return paths.dataFile(lang == Language::Chinese ? QStringLiteral("help/zh/index.html")
-                                                    : QStringLiteral("help/en/index.html"));
+    return paths.shippedDataFile(lang == Language::Chinese ? QStringLiteral("help/zh/index.html")
+                                                           : QStringLiteral("help/en/index.html"));
 }

@@ -26,9 +26,16 @@ QString programDir(const QString& executableDir)
     return isInstalled(executableDir) ? Platform::sharedProgramDirectory() : executableDir;
 }
 
+ProgramPaths programPaths(const QString& executableDir)
+{
+    const QString shipped =
+        isInstalled(executableDir) ? QDir(executableDir).filePath(QStringLiteral("../share/tamsel/data")) : QString();
+    return ProgramPaths(programDir(executableDir), shipped);
+}
+
 ProgramPaths programPathsOfThisProcess()
 {
-    return ProgramPaths(programDir(QCoreApplication::applicationDirPath()));
+    return programPaths(QCoreApplication::applicationDirPath());
 }
 
 Move movePasswordFile(const QString& oldFile, const QString& newFile, QString* error)

@@ -14,6 +14,9 @@ namespace ProgramLocation {
 
 bool isInstalled(const QString& executableDir);
 QString programDir(const QString& executableDir);
+// The paths of the program folder of an executable in `executableDir`, with the shipped data
+// folder (<prefix>/share/tamsel/data) when that executable is installed.
+ProgramPaths programPaths(const QString& executableDir);
 // The paths of this process's program folder: programDir() of the running executable's
 // folder. The program's start-up and tamsel-export ask once and hand the paths on.
 ProgramPaths programPathsOfThisProcess();

@@ -1,6 +1,7 @@
 #include "shell/program_paths.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include "shell/platform.h"
 
@@ -14,8 +15,10 @@ QString join(const QString& dir, const QString& name)
 
 } // namespace
 
-ProgramPaths::ProgramPaths(const QString& programDir)
+ProgramPaths::ProgramPaths(const QString& programDir, const QString& shippedDataDir)
 {
+    if (!shippedDataDir.isEmpty())
+        m_shippedDataDir = QDir::toNativeSeparators(QDir::cleanPath(QDir(shippedDataDir).absolutePath()));
     // cleanPath drops a final separator, so "dir" and "dir/" give the same paths.
     m_programDir =
         QDir::toNativeSeparators(QDir::cleanPath(QDir(QDir::fromNativeSeparators(programDir)).absolutePath()));
@@ -49,6 +52,21 @@ QString ProgramPaths::programFile(const QString& name) const
 QString ProgramPaths::dataFile(const QString& name) const
 {
     return join(dataDir(), name);
+}
+
+QString ProgramPaths::shippedDataFile(const QString& name) const
+{
+    const QString own = dataFile(name);
+    if (m_shippedDataDir.isEmpty())
+        return own;
+    const QFileInfo ownInfo(own);
+    const QString data = QFileInfo(dataDir()).canonicalFilePath();
+    // canonicalFilePath resolves every link on the way: a copy whose real place is outside
+    // data/ was put there as a link.
+    if (ownInfo.exists() && !ownInfo.isSymLink() && !data.isEmpty()
+        && ownInfo.canonicalFilePath().startsWith(data + QLatin1Char('/')))
+        return own;
+    return join(m_shippedDataDir, name);
 }
 
 QString ProgramPaths::paramBakFile(const QString& name) const

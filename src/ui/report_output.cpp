@@ -47,7 +47,7 @@ QString ReportOutput::templatePath(Language language) const
 {
     const QString name = language == Language::Chinese ? QStringLiteral("printcn.frf") : QStringLiteral("print.frf");
     if (m_templateFolder.isEmpty())
-        return m_paths.dataFile(name);
+        return m_paths.shippedDataFile(name);
     return m_templateFolder + QLatin1Char('/') + name;
 }
 

@@ -81,7 +81,7 @@ void TfrmComm::installRunExtras()
     m_runAlarms = new RunAlarms(this);
     m_runAlarms->setOptions(RunOptions::read(IniFile(settings)));
     m_alarmNotices = new AlarmNotices(
-        *m_runAlarms, m_paths.dataDir() + QStringLiteral("/alarm.wav"),
+        *m_runAlarms, m_paths.shippedDataFile(QStringLiteral("alarm.wav")),
         [this]() -> QWidget* {
             if (m_alarmWindow)
                 return m_alarmWindow;

@@ -66,6 +66,10 @@ private slots:
             qputenv("TAMSEL_PROGRAM_DIR", override);
         const QString exe = root.filePath(executableDir);
         QCOMPARE(ProgramLocation::programDir(exe), expected == QLatin1String("<exe>") ? exe : expected);
+        // The shipped data come with the installed executable, wherever the program folder is.
+        const bool installed = executableDir == QLatin1String("usr/bin");
+        QCOMPARE(ProgramLocation::programPaths(exe).shippedDataDir(),
+                 installed ? QDir::toNativeSeparators(root.filePath("usr/share/tamsel/data")) : QString());
     }
 
     void commandLine_data()

@@ -2,7 +2,9 @@
 
 #include <QDir>
 #include <QLocale>
+#include <QFile>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 
 #include "shell/language.h"
 #include "shell/program_paths.h"
@@ -37,6 +39,42 @@ private slots:
         QCOMPARE(paths.paramBakDir(), root + sep + "ParamBAK");
         QCOMPARE(paths.paramBakFile(QStringLiteral("model.irl")), root + sep + "ParamBAK" + sep + "model.irl");
         QCOMPARE(paths.programFile(QStringLiteral("UserList.dat")), root + sep + "UserList.dat");
+    }
+
+    void shippedFilesUnlessTheOperatorsOwn_data()
+    {
+        QTest::addColumn<QString>("layout");
+        QTest::addColumn<bool>("shipped"); // else the operators' copy in data/
+        QTest::newRow("a copy of their own") << "own" << false;
+        QTest::newRow("none in data/") << "none" << true;
+        // Earlier packages linked the shipped files into data/; nothing is read through a link.
+        QTest::newRow("a link to the shipped file") << "file link" << true;
+        QTest::newRow("a folder reached through a link") << "folder link" << true;
+        QTest::newRow("not installed: always data/") << "program folder" << false;
+    }
+    void shippedFilesUnlessTheOperatorsOwn()
+    {
+        QFETCH(QString, layout);
+        QFETCH(bool, shipped);
+        QTemporaryDir root;
+        const QDir r(root.path());
+        QVERIFY(r.mkpath("share/data/help/en") && r.mkpath("station/data"));
+        const QString name = QStringLiteral("help/en/index.html");
+        QFile(r.filePath("share/data/" + name)).open(QIODevice::WriteOnly);
+        if (layout == "own") {
+            QVERIFY(r.mkpath("station/data/help/en"));
+            QFile(r.filePath("station/data/" + name)).open(QIODevice::WriteOnly);
+        }
+        if (layout == "file link") {
+            QVERIFY(r.mkpath("station/data/help/en"));
+            QVERIFY(QFile::link(r.filePath("share/data/" + name), r.filePath("station/data/" + name)));
+        }
+        if (layout == "folder link")
+            QVERIFY(QFile::link(r.filePath("share/data/help"), r.filePath("station/data/help")));
+        const ProgramPaths paths(r.filePath("station"),
+                                 layout == "program folder" ? QString() : r.filePath("share/data"));
+        QCOMPARE(paths.shippedDataFile(name),
+                 QDir::toNativeSeparators(r.filePath((shipped ? "share/data/" : "station/data/") + name)));
     }
 
     void systemDirOverride_data()

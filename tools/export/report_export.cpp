@@ -23,10 +23,11 @@ bool writePdfReport(const Recording& record, const PdfReportOptions& options, QS
     style.fahrenheitText = program.fahrenheitText;
     style.lineWidth = static_cast<int>(program.lineWidth.value_or(LineWidth::Small));
 
-    const QString templateFile = !options.templateFile.isEmpty() ? options.templateFile
-                                                                 : paths.dataFile(options.language == Language::Chinese
-                                                                                      ? QStringLiteral("printcn.frf")
-                                                                                      : QStringLiteral("print.frf"));
+    const QString templateFile =
+        !options.templateFile.isEmpty()
+            ? options.templateFile
+            : paths.shippedDataFile(options.language == Language::Chinese ? QStringLiteral("printcn.frf")
+                                                                          : QStringLiteral("print.frf"));
     ReportEngine engine;
     QString reason;
     if (!engine.loadTemplate(templateFile, &reason)) {
