@@ -4,18 +4,9 @@
 #include <cmath>
 
 #include "records/figure_texts.h"
+#include "shell/csv_text.h"
 
 namespace {
-
-QString csvText(const QString& text)
-{
-    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char('\n'))
-        && !text.contains(QLatin1Char('\r')))
-        return text;
-    QString quoted = text;
-    quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
-}
 
 QString csvNumber(std::optional<double> value, int decimals)
 {
@@ -96,7 +87,7 @@ QString RunComparison::csv() const
     for (int rank = 0; rank < order.size(); ++rank) {
         const int i = order[rank];
         const Run& run = m_runs[i];
-        QStringList line = {QString::number(rank + 1), csvText(run.fileName),
+        QStringList line = {QString::number(rank + 1), csvField(run.fileName),
                             run.record.isCelsius() ? QStringLiteral("C") : QStringLiteral("F"),
                             csvNumber(run.judgement.index, 1)};
         for (ProcessFigure f : kProcessFigures) {

@@ -3,21 +3,8 @@
 #include <QStringList>
 
 #include "records/record_header.h"
+#include "shell/csv_text.h"
 #include "users/users_io.h"
-
-namespace {
-
-QString csvField(const QString& s)
-{
-    if (!s.contains(QLatin1Char(',')) && !s.contains(QLatin1Char('"')) && !s.contains(QLatin1Char('\n'))
-        && !s.contains(QLatin1Char('\r')))
-        return s;
-    QString q = s;
-    q.replace(QLatin1String("\""), QLatin1String("\"\""));
-    return QLatin1Char('"') + q + QLatin1Char('"');
-}
-
-} // namespace
 
 QByteArray OperationLogCsv(const QList<OperationRecord>& entries)
 {

@@ -10,22 +10,13 @@
 #include "records/figure_texts.h"
 #include "records/record_file.h"
 #include "records/stale_samples.h"
+#include "shell/csv_text.h"
 #include "shell/ini_file.h"
 #include "shell/program_location.h"
 
 namespace {
 
 using Curve = ProcessFigures::Curve;
-
-QString csvText(const QString& s)
-{
-    if (!s.contains(QLatin1Char(',')) && !s.contains(QLatin1Char('"')) && !s.contains(QLatin1Char('\n'))
-        && !s.contains(QLatin1Char('\r')))
-        return s;
-    QString q = s;
-    q.replace(QLatin1String("\""), QLatin1String("\"\""));
-    return QLatin1Char('"') + q + QLatin1Char('"');
-}
 
 // A figure as a JSON number with the decimals it is shown with, null when there is none.
 QString jsonFigure(std::optional<double> v, int decimals)
@@ -187,7 +178,7 @@ static int exportFigures(const ExportArgs& args)
                         RecordHeader::text(h.operatorName)};
         row << figureFields(record, window);
         for (QString& field : row)
-            field = csvText(field);
+            field = csvField(field);
         out << row.join(QLatin1Char(',')) << "\n";
     }
     return failed ? ExportFileProblem : ExportOk;

@@ -11,6 +11,7 @@
 #include "records/figure_texts.h"
 #include "records/record_file.h"
 #include "records/stale_samples.h"
+#include "shell/csv_text.h"
 #include "shell/ini_file.h"
 #include "shell/program_location.h"
 #include "shell/read_file.h"
@@ -97,16 +98,6 @@ QList<ExportOption> filterOptions()
         {QStringLiteral("--verdict"), QStringLiteral("pass|fail"), {QStringLiteral("pass"), QStringLiteral("fail")}},
         {QStringLiteral("--profile"), QStringLiteral("HEADLINE")},
         {QStringLiteral("--limit"), QStringLiteral("N")}};
-}
-
-QString csvText(const QString& s)
-{
-    if (!s.contains(QLatin1Char(',')) && !s.contains(QLatin1Char('"')) && !s.contains(QLatin1Char('\n'))
-        && !s.contains(QLatin1Char('\r')))
-        return s;
-    QString q = s;
-    q.replace(QLatin1String("\""), QLatin1String("\"\""));
-    return QLatin1Char('"') + q + QLatin1Char('"');
 }
 
 QString jsonText(const QJsonValue& v)
@@ -223,7 +214,7 @@ int history(const ExportArgs& args)
             row << FigureTexts::number(e.figure(f), figureDecimals(f));
         row << FigureTexts::number(e.windowIndex, 1) << e.verdict << e.filePath << e.contentHash;
         for (QString& field : row)
-            field = csvText(field);
+            field = csvField(field);
         out << row.join(QLatin1Char(',')) << "\n";
     }
     return ExportOk;

@@ -8,18 +8,9 @@
 #include "profiles/profile_file.h"
 #include "profiles/profile_record.h"
 #include "profiles/profile_values.h"
+#include "shell/csv_text.h"
 
 namespace {
-
-QString csvField(const QString& s)
-{
-    if (!s.contains(QLatin1Char(',')) && !s.contains(QLatin1Char('"')) && !s.contains(QLatin1Char('\n'))
-        && !s.contains(QLatin1Char('\r')))
-        return s;
-    QString q = s;
-    q.replace(QLatin1String("\""), QLatin1String("\"\""));
-    return QLatin1Char('"') + q + QLatin1Char('"');
-}
 
 // Numbers as JSON numbers; a float that is no number (a damaged value) becomes null.
 QString jsonNumber(const QVariant& v)
