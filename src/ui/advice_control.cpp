@@ -20,7 +20,7 @@
 #include "ui/record_windows.h"
 #include "ui/tfrm_child.h"
 #include "ui/translated_message_box.h"
-#include "ui/ui_language.h"
+#include "shell/station_session.h"
 
 namespace {
 
@@ -188,7 +188,8 @@ PreviewPrediction AdviceControl::predictionForRow(int dataRow)
     }
     if (!p.figures.tc)
         return {};
-    const QString unit = UnitTexts().text(celsius, UiLanguage::instance().current());
+    const QString unit =
+        UnitTexts().text(celsius, (m_context.session ? m_context.session->language() : Language::English));
     out.figures = tr("Predicted: peak %1 %2, above liquidus %3 s, index %4")
                       .arg(FigureTexts::number(p.figures.tc->peak, 0), unit,
                            FigureTexts::number(p.figures.tc->timeAboveLiquidus, 0),
@@ -237,7 +238,7 @@ bool AdviceControl::runAdvice(const QList<FitRun>& runs, const QStringList& name
     input.window = processWindowOf(m_context.settingsFile);
     input.table = &table;
     input.selectedRow = table.CurrentRow();
-    input.language = UiLanguage::instance().current();
+    input.language = (m_context.session ? m_context.session->language() : Language::English);
     const bool sameUnit = input.selectedRow > 0 && !runs.isEmpty()
                           && rowIsCelsius(table, input.selectedRow) == (runs.last().header.celsius == 1);
     // From the profile table the advice starts from the row's values, in the runs' unit.

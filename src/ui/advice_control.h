@@ -12,6 +12,7 @@ class ProfilePage;
 class QAction;
 class QWidget;
 class RecordWindows;
+class StationSession;
 class TfrmChild;
 
 // Profile advice in the main window. "Advise..." on the profile page (for the current row:
@@ -31,6 +32,8 @@ public:
         QString settingsFile; // data/CommConfig.ini: the process window
         QString fileFolder;   // where the record dialog starts
         QWidget* dialogParent = nullptr;
+        // The interface language; English when null.
+        const StationSession* session = nullptr;
     };
     explicit AdviceControl(const Context& context, QObject* parent = nullptr);
 

@@ -21,7 +21,7 @@
 #include "ui/tfrm_child.h"
 #include "ui/tfrm_comm_actions.h"
 #include "ui/tfrm_process_window.h"
-#include "ui/ui_language.h"
+#include "shell/station_session.h"
 
 namespace {
 
@@ -33,10 +33,12 @@ constexpr int kTimeOfPeakRow = 1;
 
 } // namespace
 
-FiguresPanel::FiguresPanel(RecordWindows& windows, QMdiArea* mdiArea, const QString& settingsFile, QWidget* parent)
+FiguresPanel::FiguresPanel(RecordWindows& windows, QMdiArea* mdiArea, const QString& settingsFile,
+                           const StationSession& session, QWidget* parent)
     : QWidget(parent)
     , m_windows(&windows)
     , m_settingsFile(settingsFile)
+    , m_session(session)
 {
     setObjectName(QStringLiteral("FiguresPanel"));
     m_verdict = new QLabel(this);
@@ -211,7 +213,7 @@ void FiguresPanel::showFigures(const Recording* record, bool recording)
         m_basis->setText(
             m_basis->text() + QLatin1Char('\n')
             + tr("The process window of the settings file cannot be used (%1); the lead-free defaults apply.")
-                  .arg(m_unusableWindow.problem(UiLanguage::instance().current())));
+                  .arg(m_unusableWindow.problem(m_session.language())));
 
     using Curve = ProcessFigures::Curve;
     for (int r = 0; r < RowCount; ++r) {
@@ -268,7 +270,7 @@ void FiguresPanel::showFigures(const Recording* record, bool recording)
 void FiguresPanel::editProcessWindow()
 {
     const QString celsius = m_windows ? m_windows->chartStyle().celsiusText : QStringLiteral("\u00B0C");
-    if (TfrmProcessWindow::edit(window(), m_settingsFile, celsius)) {
+    if (TfrmProcessWindow::edit(window(), m_settingsFile, m_session.language(), celsius)) {
         reloadProcessWindow();
         refresh();
     }

@@ -15,6 +15,7 @@ class QTabWidget;
 class QTableWidget;
 class Recording;
 class RecordWindows;
+class StationSession;
 
 // The tab page "Process figures": what the active record window's run did to the board
 // (peak, times, ramps, slopes, soak, Tc - Tb), each figure with the process window's limits,
@@ -33,7 +34,8 @@ public:
     static constexpr int RowCount = ProcessFigureCount + 1;
 
     // settingsFile: data/CommConfig.ini, which holds the process window.
-    FiguresPanel(RecordWindows& windows, QMdiArea* mdiArea, const QString& settingsFile, QWidget* parent = nullptr);
+    FiguresPanel(RecordWindows& windows, QMdiArea* mdiArea, const QString& settingsFile, const StationSession& session,
+                 QWidget* parent = nullptr);
 
     // Puts the panel on `tabs` as the page after the last one, and keeps that tab's title in
     // the interface language.
@@ -62,6 +64,7 @@ private:
 
     QPointer<RecordWindows> m_windows;
     QString m_settingsFile;
+    const StationSession& m_session;
     QDateTime m_settingsStamp;
     qint64 m_settingsSize = -1;
     ProcessWindow m_window;

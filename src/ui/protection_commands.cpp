@@ -4,20 +4,19 @@
 #include "shell/password_settings.h"
 #include "ui/protection_password_dialog.h"
 #include "ui/translated_message_box.h"
-#include "ui/ui_language.h"
 
 namespace {
 
-QString text(const char* english, const char* chinese)
+QString text(Language lang, const char* english, const char* chinese)
 {
-    return UiLanguage::instance().isEnglish() ? QString::fromUtf8(english) : QString::fromUtf8(chinese);
+    return lang == Language::English ? QString::fromUtf8(english) : QString::fromUtf8(chinese);
 }
 
 } // namespace
 
 namespace ProtectionCommands {
 
-void loginPasswordCommand(QWidget* parent, StationLink& link)
+void loginPasswordCommand(QWidget* parent, StationLink& link, Language lang)
 {
     PasswordSettings passwords;
     // Unreadable, the stored password would compare as none: nothing unlocks.
@@ -30,7 +29,7 @@ void loginPasswordCommand(QWidget* parent, StationLink& link)
     int result;
     QString typed;
     {
-        TfrmIRPassSet dialog(mode, stored, parent);
+        TfrmIRPassSet dialog(mode, stored, lang, parent);
         result = dialog.exec();
         typed = dialog.password();
     }
@@ -40,17 +39,18 @@ void loginPasswordCommand(QWidget* parent, StationLink& link)
             TranslatedMessageBox::error(parent, passwords.errorString());
         } else if (!typed.isEmpty()) {
             TranslatedMessageBox::information(parent,
-                                              text("You have setted login password successfully, and you can change "
+                                              text(lang,
+                                                   "You have setted login password successfully, and you can change "
                                                    "mcu's parameters after login next time.",
                                                    "您成功设置了登录密码，下次启动后登录后方可对mcu进行操作动作."));
         } else {
             TranslatedMessageBox::information(
-                parent, text("You have canceled the login password.", "您取消了登录密码对mcu操作的保护。"));
+                parent, text(lang, "You have canceled the login password.", "您取消了登录密码对mcu操作的保护。"));
         }
     } else if (result == QDialog::Accepted) {
         // The window accepts the stored password only.
         link.setStationUnlocked(typed == stored);
-        TranslatedMessageBox::information(parent, text("have logined Success.", "您已经成功登录。"));
+        TranslatedMessageBox::information(parent, text(lang, "have logined Success.", "您已经成功登录。"));
     }
 
     // The first-start flag goes whatever the outcome: the window has been offered once.
@@ -58,7 +58,7 @@ void loginPasswordCommand(QWidget* parent, StationLink& link)
         TranslatedMessageBox::error(parent, passwords.errorString());
 }
 
-bool parameterPasswordCommand(QWidget* parent, bool listLocked)
+bool parameterPasswordCommand(QWidget* parent, bool listLocked, Language lang)
 {
     PasswordSettings passwords;
     if (!passwords.readable()) {
@@ -70,7 +70,7 @@ bool parameterPasswordCommand(QWidget* parent, bool listLocked)
     int result;
     QString typed;
     {
-        TfrmParameterpass dialog(mode, stored, parent);
+        TfrmParameterpass dialog(mode, stored, lang, parent);
         result = dialog.exec();
         typed = dialog.password();
     }
@@ -78,18 +78,20 @@ bool parameterPasswordCommand(QWidget* parent, bool listLocked)
     bool unlocked = false;
     if (result == QDialog::Accepted && mode == ProtectionPasswordDialog::LoginMode) {
         unlocked = typed == stored;
-        TranslatedMessageBox::information(parent, text("a correct password.", "密码正确，您现在可以修改参数了。"));
+        TranslatedMessageBox::information(parent,
+                                          text(lang, "a correct password.", "密码正确，您现在可以修改参数了。"));
     } else if (result == QDialog::Accepted) {
         if (!passwords.setParameterPassword(typed)) {
             TranslatedMessageBox::error(parent, passwords.errorString());
         } else if (!typed.isEmpty()) {
             TranslatedMessageBox::information(
-                parent, text("You have setted parameters password success，and can changed parameters after inputting "
+                parent, text(lang,
+                             "You have setted parameters password success，and can changed parameters after inputting "
                              "password next.",
                              "您成功设置了参数保护密码，下次启动后输入参数保护密码方可对参数修改."));
         } else {
             TranslatedMessageBox::information(
-                parent, text("You have canceled the parameters password.", "您取消了参数保护密码。"));
+                parent, text(lang, "You have canceled the parameters password.", "您取消了参数保护密码。"));
         }
     }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/language.h"
+
 class QWidget;
 class StationLink;
 
@@ -10,11 +12,11 @@ namespace ProtectionCommands {
 
 // "IR protection": set or remove the login password (it takes effect at the next start), or
 // log in, which unlocks the station for the rest of the run. Writes inistoin = false.
-void loginPasswordCommand(QWidget* parent, StationLink& link);
+void loginPasswordCommand(QWidget* parent, StationLink& link, Language lang);
 
 // "Parameter protection...": set or remove the parameter password (next start), or unlock
 // the profile table. True when the list was unlocked: the caller then clears
 // ParameterListLocked and runs the table protection switch. Writes inistoin2 = false.
-bool parameterPasswordCommand(QWidget* parent, bool listLocked);
+bool parameterPasswordCommand(QWidget* parent, bool listLocked, Language lang);
 
 } // namespace ProtectionCommands

@@ -10,12 +10,13 @@
 
 #include "ui/dialog_buttons.h"
 #include "ui/translated_message_box.h"
-#include "ui/ui_language.h"
+#include "shell/language.h"
 
-ProtectionPasswordDialog::ProtectionPasswordDialog(Mode mode, const QString& stored, QWidget* parent)
+ProtectionPasswordDialog::ProtectionPasswordDialog(Mode mode, const QString& stored, Language lang, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , m_mode(mode)
     , m_stored(stored)
+    , m_language(lang)
 {
     Label1 = new QLabel(this);
     Label1->setObjectName(QStringLiteral("Label1"));
@@ -70,7 +71,7 @@ QString ProtectionPasswordDialog::password() const
 
 void ProtectionPasswordDialog::accept()
 {
-    const bool english = UiLanguage::instance().isEnglish();
+    const bool english = m_language == Language::English;
     if (m_mode == SetMode) {
         if (Edit1->text() != Edit2->text()) {
             TranslatedMessageBox::information(this, english ? QStringLiteral("passwords aren't same!")
@@ -108,8 +109,8 @@ void ProtectionPasswordDialog::changeEvent(QEvent* e)
     QDialog::changeEvent(e);
 }
 
-TfrmIRPassSet::TfrmIRPassSet(Mode mode, const QString& stored, QWidget* parent)
-    : ProtectionPasswordDialog(mode, stored, parent)
+TfrmIRPassSet::TfrmIRPassSet(Mode mode, const QString& stored, Language lang, QWidget* parent)
+    : ProtectionPasswordDialog(mode, stored, lang, parent)
 {
     setObjectName(QStringLiteral("frmIRPassSet"));
     finishConstruction();
@@ -130,8 +131,8 @@ QString TfrmIRPassSet::loginModeAction() const
     return tr("login");
 }
 
-TfrmParameterpass::TfrmParameterpass(Mode mode, const QString& stored, QWidget* parent)
-    : ProtectionPasswordDialog(mode, stored, parent)
+TfrmParameterpass::TfrmParameterpass(Mode mode, const QString& stored, Language lang, QWidget* parent)
+    : ProtectionPasswordDialog(mode, stored, lang, parent)
 {
     setObjectName(QStringLiteral("frmParameterpass"));
     finishConstruction();

@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+#include "shell/language.h"
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -30,7 +32,7 @@ public:
     void accept() override;
 
 protected:
-    ProtectionPasswordDialog(Mode mode, const QString& stored, QWidget* parent);
+    ProtectionPasswordDialog(Mode mode, const QString& stored, Language lang, QWidget* parent);
     void changeEvent(QEvent* e) override;
     void showEvent(QShowEvent* e) override;
     // Window caption, labels, note and buttons in the subclass's own words.
@@ -42,6 +44,7 @@ protected:
 private:
     Mode m_mode;
     QString m_stored;
+    Language m_language;
 };
 
 // "IR protection": the login password, which locks station commands at the next start.
@@ -50,7 +53,7 @@ class TfrmIRPassSet : public ProtectionPasswordDialog
     Q_OBJECT
 public:
     // SetMode while StationUnlocked, LoginMode otherwise; `stored` is IRpaswd.ini's Login.
-    TfrmIRPassSet(Mode mode, const QString& stored, QWidget* parent = nullptr);
+    TfrmIRPassSet(Mode mode, const QString& stored, Language lang, QWidget* parent = nullptr);
 
 protected:
     void retranslate() override;
@@ -63,7 +66,7 @@ class TfrmParameterpass : public ProtectionPasswordDialog
     Q_OBJECT
 public:
     // SetMode while the list is unlocked, LoginMode (unlock) while ParameterListLocked.
-    TfrmParameterpass(Mode mode, const QString& stored, QWidget* parent = nullptr);
+    TfrmParameterpass(Mode mode, const QString& stored, Language lang, QWidget* parent = nullptr);
 
 protected:
     void retranslate() override;

@@ -27,7 +27,7 @@
 #include "ui/tfrm_child.h"
 #include "ui/tfrm_comm_actions.h"
 #include "ui/translated_message_box.h"
-#include "ui/ui_language.h"
+#include "shell/station_session.h"
 
 namespace {
 
@@ -75,7 +75,7 @@ RecordWindows::RecordWindows(const RecordWindowsContext& context, QObject* paren
         if (const int w = ProcessValuesModel::columnWidth(c))
             m_table->setColumnWidth(c, w);
     m_table->setColumnHidden(ProcessValuesModel::DTdt, true);
-    m_model.setLanguage(UiLanguage::instance().current());
+    m_model.setLanguage(language());
 
     TfrmCommActions& a = *m_context.actions;
     connect(a.newfile, &QAction::triggered, this, [this] { newRecord(); });
@@ -124,6 +124,11 @@ RecordWindows::RecordWindows(const RecordWindowsContext& context, QObject* paren
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         connect(app, &QGuiApplication::commitDataRequest, this, [this] { setSessionEnding(); });
     updateActionStates();
+}
+
+Language RecordWindows::language() const
+{
+    return m_context.session ? m_context.session->language() : Language::English;
 }
 
 RecordWindows::~RecordWindows()
@@ -395,7 +400,7 @@ void RecordWindows::applyLanguage()
     }
     if (m_target)
         m_target->setNewFileCaption();
-    m_model.setLanguage(UiLanguage::instance().current());
+    m_model.setLanguage(language());
 }
 
 void RecordWindows::updateActionStates()
@@ -416,7 +421,7 @@ void RecordWindows::updateActionStates()
 ChartStyle RecordWindows::chartStyle() const
 {
     ChartStyle style;
-    style.language = UiLanguage::instance().current();
+    style.language = language();
     style.celsiusText = m_context.link->unitTexts().celsius;
     style.fahrenheitText = m_context.link->unitTexts().fahrenheit;
     const TfrmCommActions& a = *m_context.actions;
@@ -556,7 +561,7 @@ void RecordWindows::recordWindowDestroyed(QObject* window)
 void RecordWindows::showHeaderOf(TfrmChild* w)
 {
     if (m_panel)
-        m_panel->showHeader(HeaderDisplay::of(w->record(), UiLanguage::instance().current()));
+        m_panel->showHeader(HeaderDisplay::of(w->record(), language()));
 }
 
 void RecordWindows::setCelsius(bool celsius)

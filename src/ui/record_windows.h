@@ -24,6 +24,7 @@ class QMdiSubWindow;
 class QEvent;
 class QFile;
 class RunHistory;
+class StationSession;
 class QWidget;
 class StationLink;
 class TfrmCommActions;
@@ -42,10 +43,11 @@ struct RecordWindowsContext
     QString journalFolder;
     // Every saved run goes into it (automatic saves too); none when null.
     RunHistory* history = nullptr;
-    // Every saved run goes into it (automatic saves too); none when null.
     // data/CommConfig.ini: the run options and the save path, read at each use. Empty: the
     // run options' defaults and runs saved into fileFolder.
     QString settingsFile;
+    // The language of the charts, tables and headers; English when null.
+    const StationSession* session = nullptr;
 };
 
 // The record windows of the main window and the commands that make, open, record, delete,
@@ -109,6 +111,7 @@ public:
     // A window's record changed outside a sample (dots): redrawn and journalled.
     void recordChanged(TfrmChild* window);
     TfrmCommActions& actions() const { return *m_context.actions; }
+    Language language() const;
     ChartStyle chartStyle() const;
 
     // RecordingTarget: what the link does to the window that records.

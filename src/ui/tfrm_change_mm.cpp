@@ -10,11 +10,12 @@
 
 #include "ui/dialog_buttons.h"
 #include "ui/translated_message_box.h"
-#include "ui/ui_language.h"
+#include "shell/language.h"
 
-TfrmChangeMm::TfrmChangeMm(Mode mode, QWidget* parent)
+TfrmChangeMm::TfrmChangeMm(Mode mode, Language lang, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , m_mode(mode)
+    , m_language(lang)
 {
     setObjectName(QStringLiteral("frmChangeMm"));
     Label1 = new QLabel(this);
@@ -70,7 +71,7 @@ QString TfrmChangeMm::confirmation() const
 void TfrmChangeMm::accept()
 {
     if (m_mode == ChangeMode && Edit1->text() != Edit2->text()) {
-        TranslatedMessageBox::information(this, UiLanguage::instance().isEnglish()
+        TranslatedMessageBox::information(this, m_language == Language::English
                                                     ? QStringLiteral("passwords aren't same!")
                                                     : QStringLiteral("两次输入的密码不一致！"));
         return;

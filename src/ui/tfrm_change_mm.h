@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+#include "shell/language.h"
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -14,7 +16,7 @@ class TfrmChangeMm : public QDialog
     Q_OBJECT
 public:
     enum Mode { ChangeMode, FirstUseMode };
-    explicit TfrmChangeMm(Mode mode, QWidget* parent = nullptr);
+    TfrmChangeMm(Mode mode, Language lang, QWidget* parent = nullptr);
 
     QLabel* Label1;       // new password's label, or the first-use note
     QLabel* Label2;       // confirmation's label
@@ -34,4 +36,5 @@ protected:
 private:
     void retranslate();
     Mode m_mode;
+    Language m_language;
 };

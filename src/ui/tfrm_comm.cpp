@@ -28,7 +28,6 @@
 #include "ui/tfrm_comm_actions.h"
 #include "ui/tfrm_comm_begin_hooks.h"
 #include "ui/tfrm_msg.h"
-#include "ui/ui_language.h"
 
 TfrmComm::TfrmComm(const ProgramPaths& paths, PortTransport* transport, const Clock* clock, QWidget* parent)
     : QMainWindow(parent)
@@ -75,6 +74,7 @@ TfrmComm::TfrmComm(const ProgramPaths& paths, PortTransport* transport, const Cl
     new ReferenceRunControl(references, this);
     // Profile advice: on the profile page, in the record windows and on the preview.
     AdviceControl::Context advice;
+    advice.session = &m_session;
     advice.page = m_profilePage;
     advice.windows = m_recordWindows;
     advice.settingsFile = m_paths.settingsFile();
@@ -414,7 +414,7 @@ void TfrmComm::arrangeIcons()
 
 void TfrmComm::retranslateUi()
 {
-    m_actions->retranslate(UiLanguage::instance().everChinese());
+    m_actions->retranslate(m_uiLanguage.everChinese());
     m_fileMenu->setTitle(tr("File"));
     m_commMenu->setTitle(tr("Communication"));
     m_othersMenu->setTitle(tr("Others"));

@@ -14,6 +14,7 @@
 #include "shell/station_session.h"
 #include "ui/help_window.h"
 #include "ui/tfrm_msg.h"
+#include "ui/ui_language.h"
 
 class Clock;
 class LivePanel;
@@ -86,6 +87,7 @@ public:
     ProgramSettings& programSettings() { return m_programSettings; }
     // What lives from start to end of the program: the language, SaveTableOnExit.
     StationSession& session() { return m_session; }
+    UiLanguage& uiLanguage() { return m_uiLanguage; }
     QMdiArea* mdiArea() const { return m_mdiArea; }
     QTabWidget* pageControl() const { return m_pageControl; }
     QWidget* page(Page p) const;
@@ -243,6 +245,7 @@ private:
     void offerParameterBackup();
 
     StationSession m_session;
+    UiLanguage m_uiLanguage{m_session};
     ProgramPaths m_paths;
     ProgramSettings m_programSettings;
     std::unique_ptr<PortTransport> m_ownTransport;

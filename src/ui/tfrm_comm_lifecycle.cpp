@@ -25,7 +25,6 @@
 #include "ui/tfrm_comm_actions.h"
 #include "ui/tfrm_msg.h"
 #include "ui/translated_message_box.h"
-#include "ui/ui_language.h"
 
 namespace {
 const QString CommandBlockFile = QStringLiteral("stru.ssf");
@@ -131,7 +130,7 @@ void TfrmComm::offerParameterBackup()
     if (!QFile::exists(backup))
         return;
     const QString question =
-        UiLanguage::instance().isEnglish()
+        m_session.isEnglish()
             ? QStringLiteral("The old Parameters backup file has been founded,would you like to Load it?")
             : QStringLiteral("检测到旧的流程参数备份文件，是否要加载？");
     if (!TranslatedMessageBox::confirm(this, question))
@@ -145,7 +144,7 @@ void TfrmComm::offerParameterBackup()
 
 void TfrmComm::openHelp()
 {
-    HelpWindow::openHelp(this, m_paths, UiLanguage::instance().current(), m_documentOpener);
+    HelpWindow::openHelp(this, m_paths, m_session.language(), m_documentOpener);
 }
 
 void TfrmComm::showAbout()

@@ -20,7 +20,6 @@
 #include "ui/tfrm_msg.h"
 #include "ui/tfrm_set_com.h"
 #include "ui/translated_message_box.h"
-#include "ui/ui_language.h"
 
 void TfrmComm::wireLink()
 {
@@ -28,7 +27,7 @@ void TfrmComm::wireLink()
     TfrmCommActions& a = *m_actions;
 
     link.setSerialSettingsProvider([this] { return readSerialSettings(); });
-    link.setLanguage(UiLanguage::instance().current());
+    link.setLanguage(m_session.language());
 
     connect(&link, &StationLink::panelStateDecoded, this, &TfrmComm::showPanelState);
     connect(&link, &StationLink::helloAnswered, this, [this](const QString& text) { setStatusPanelText(0, text); });
@@ -158,7 +157,7 @@ void TfrmComm::onGaveUp()
     updateLinkActionStates();
     if (m_closeAccepted)
         return;
-    TranslatedMessageBox::information(this, StationLink::stationMissingText(UiLanguage::instance().current()));
+    TranslatedMessageBox::information(this, StationLink::stationMissingText(m_session.language()));
     comPortSetting();
 }
 
@@ -190,14 +189,14 @@ void TfrmComm::comPortSetting()
 
 Language TfrmComm::language() const
 {
-    return UiLanguage::instance().current();
+    return m_session.language();
 }
 
 void TfrmComm::switchLanguage(Language lang)
 {
-    if (!UiLanguage::instance().apply(lang))
+    if (!m_uiLanguage.apply(lang))
         TranslatedMessageBox::error(this, QStringLiteral("The Chinese texts could not be loaded."));
-    const Language now = UiLanguage::instance().current();
+    const Language now = m_session.language();
     // Texts that do not come from the tables: set even when the language stays.
     retranslateUi();
     m_actions->actnEnglish->setChecked(now == Language::English);

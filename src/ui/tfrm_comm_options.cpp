@@ -39,8 +39,9 @@ void TfrmComm::options()
     });
     connect(&dialog, &TfrmSetting::exportRequested, &dialog,
             [&] { exportOperationRecord(&dialog, m_paths, language()); });
-    connect(&dialog, &TfrmSetting::processWindowRequested, &dialog,
-            [&] { TfrmProcessWindow::edit(&dialog, m_paths.settingsFile(), m_programSettings.celsiusText); });
+    connect(&dialog, &TfrmSetting::processWindowRequested, &dialog, [&] {
+        TfrmProcessWindow::edit(&dialog, m_paths.settingsFile(), m_session.language(), m_programSettings.celsiusText);
+    });
 
     const int result = dialog.exec();
     if (imported) {

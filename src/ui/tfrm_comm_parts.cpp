@@ -13,7 +13,6 @@
 #include "ui/tfrm_comm_actions.h"
 #include "ui/tfrm_comm_begin_hooks.h"
 #include "ui/translated_message_box.h"
-#include "ui/ui_language.h"
 
 void TfrmComm::installParts()
 {
@@ -74,8 +73,8 @@ bool TfrmComm::quickUploadStep()
         // none, the quotes stay empty.
         const QString from = page.boardOfRowIndex(current);
         const QString to = page.boardOfRowIndex(selected);
-        const QString question = (UiLanguage::instance().isEnglish() ? QStringLiteral("Are you sure to exit the board")
-                                                                     : QStringLiteral("是否离开当前流程"))
+        const QString question = (m_session.isEnglish() ? QStringLiteral("Are you sure to exit the board")
+                                                        : QStringLiteral("是否离开当前流程"))
                                  + QLatin1Char('"') + from + QLatin1Char('"') + QLatin1Char('?');
         OperatorLogin login;
         if (m_programSettings.changePcbMode && m_boardChangeLogin) {

@@ -23,6 +23,7 @@ void TfrmComm::installRecordWindows()
     c.journalFolder = m_paths.programFile(QStringLiteral("journal"));
     c.history = m_history;
     c.settingsFile = m_paths.settingsFile();
+    c.session = &m_session;
     m_recordWindows = new RecordWindows(c, this);
     // A double click on a chart leaves the whole frame to the record windows, the next
     // brings the panels back.
@@ -37,7 +38,7 @@ void TfrmComm::installRecordWindows()
     setPageWidget(OperatorInputPage, m_recordWindows->operatorInputPanel());
     setPageWidget(ProcessValuesPage, m_recordWindows->processValuesTable());
     // "Process figures", the page after "Process values": the active record's figures.
-    (new FiguresPanel(*m_recordWindows, m_mdiArea, m_paths.settingsFile()))->addToTabs(m_pageControl);
+    (new FiguresPanel(*m_recordWindows, m_mdiArea, m_paths.settingsFile(), m_session))->addToTabs(m_pageControl);
 }
 
 void TfrmComm::closeAfterParameterImport()

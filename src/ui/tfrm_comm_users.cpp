@@ -14,16 +14,16 @@
 
 void TfrmComm::installUsers()
 {
-    auto loginPassword = [this] { ProtectionCommands::loginPasswordCommand(this, *m_link); };
+    auto loginPassword = [this] { ProtectionCommands::loginPasswordCommand(this, *m_link, m_session.language()); };
     connect(m_actions->actnIRProtect, &QAction::triggered, this, loginPassword);
     connect(this, &TfrmComm::firstStartLoginRequested, this, loginPassword);
     connect(m_actions->actnParamProtect, &QAction::triggered, this, [this] {
-        if (ProtectionCommands::parameterPasswordCommand(this, m_parameterListLocked))
+        if (ProtectionCommands::parameterPasswordCommand(this, m_parameterListLocked, m_session.language()))
             setParameterListLocked(false);
     });
 
     setBoardChangeLogin([this](const QString& question, OperatorLogin* login) {
-        TfrmLogon dialog(m_paths.programDir(), m_paths.settingsFile(), this);
+        TfrmLogon dialog(m_paths.programDir(), m_paths.settingsFile(), m_session.language(), this);
         if (!dialog.prepare())
             return false;
         dialog.setMessage(question);

@@ -14,13 +14,14 @@
 #include "ui/dialog_buttons.h"
 #include "ui/tfrm_change_mm.h"
 #include "ui/translated_message_box.h"
-#include "ui/ui_language.h"
+#include "shell/language.h"
 #include "ui/users_messages.h"
 
-TfrmLogon::TfrmLogon(const QString& programDir, const QString& settingsFile, QWidget* parent)
+TfrmLogon::TfrmLogon(const QString& programDir, const QString& settingsFile, Language lang, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , m_programDir(programDir)
     , m_settingsFile(settingsFile)
+    , m_language(lang)
 {
     setObjectName(QStringLiteral("frmLogon"));
     auto label = [this](const char* name) {
@@ -146,8 +147,8 @@ void TfrmLogon::showRecordOf(const QString& employeeNo)
 
 void TfrmLogon::message(const char* english, const char* chinese)
 {
-    TranslatedMessageBox::information(this, UiLanguage::instance().isEnglish() ? QString::fromUtf8(english)
-                                                                               : QString::fromUtf8(chinese));
+    TranslatedMessageBox::information(this, m_language == Language::English ? QString::fromUtf8(english)
+                                                                            : QString::fromUtf8(chinese));
 }
 
 bool TfrmLogon::save()
@@ -186,7 +187,7 @@ void TfrmLogon::accept()
         int result;
         QString confirmation;
         {
-            TfrmChangeMm confirm(TfrmChangeMm::FirstUseMode, this);
+            TfrmChangeMm confirm(TfrmChangeMm::FirstUseMode, m_language, this);
             result = confirm.exec();
             confirmation = confirm.confirmation();
         }
@@ -220,7 +221,7 @@ void TfrmLogon::changePassword()
     }
     QString fresh;
     {
-        TfrmChangeMm change(TfrmChangeMm::ChangeMode, this);
+        TfrmChangeMm change(TfrmChangeMm::ChangeMode, m_language, this);
         if (change.exec() != QDialog::Accepted)
             return;
         fresh = change.newPassword();

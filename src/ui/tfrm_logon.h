@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+#include "shell/language.h"
+
 #include "users/user_record.h"
 
 class QComboBox;
@@ -17,8 +19,9 @@ class TfrmLogon : public QDialog
 {
     Q_OBJECT
 public:
-    // programDir holds UserList.dat; settingsFile is data/CommConfig.ini (CurrUser).
-    TfrmLogon(const QString& programDir, const QString& settingsFile, QWidget* parent = nullptr);
+    // programDir holds UserList.dat; settingsFile is data/CommConfig.ini (CurrUser). lang: the
+    // interface language, for the messages that have no table entry.
+    TfrmLogon(const QString& programDir, const QString& settingsFile, Language lang, QWidget* parent = nullptr);
 
     // Loads the user list and fills the drop-down list and, for CurrUser, the fields.
     // False (after a message naming the file) when UserList.dat cannot be read: the dialog
@@ -65,4 +68,5 @@ private:
 
     QString m_programDir;
     QString m_settingsFile;
+    Language m_language;
 };

@@ -16,7 +16,6 @@
 #include "shell/ini_file.h"
 #include "ui/figure_names.h"
 #include "ui/translated_message_box.h"
-#include "ui/ui_language.h"
 
 namespace {
 
@@ -55,10 +54,12 @@ QLineEdit* numberEdit(QWidget* parent, const QString& name)
 
 } // namespace
 
-TfrmProcessWindow::TfrmProcessWindow(const QString& settingsFile, const QString& celsiusText, QWidget* parent)
+TfrmProcessWindow::TfrmProcessWindow(const QString& settingsFile, Language lang, const QString& celsiusText,
+                                     QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , m_settingsFile(settingsFile)
     , m_celsiusText(celsiusText)
+    , m_language(lang)
 {
     setObjectName(QStringLiteral("frmProcessWindow"));
 
@@ -158,9 +159,9 @@ TfrmProcessWindow::TfrmProcessWindow(const QString& settingsFile, const QString&
     retranslate();
 }
 
-bool TfrmProcessWindow::edit(QWidget* parent, const QString& settingsFile, const QString& celsiusText)
+bool TfrmProcessWindow::edit(QWidget* parent, const QString& settingsFile, Language lang, const QString& celsiusText)
 {
-    TfrmProcessWindow dialog(settingsFile, celsiusText, parent);
+    TfrmProcessWindow dialog(settingsFile, lang, celsiusText, parent);
     return dialog.exec() == QDialog::Accepted;
 }
 
@@ -220,7 +221,7 @@ void TfrmProcessWindow::accept()
         TranslatedMessageBox::warning(this, error);
         return;
     }
-    if (const QString problem = w.problem(UiLanguage::instance().current()); !problem.isEmpty()) {
+    if (const QString problem = w.problem(m_language); !problem.isEmpty()) {
         TranslatedMessageBox::warning(this, problem);
         return;
     }
@@ -237,7 +238,7 @@ QString TfrmProcessWindow::unitText(FigureKind kind) const
     if (kind == FigureKind::Time)
         return QStringLiteral("s");
     // Temperatures and their differences.
-    return UiLanguage::instance().isChinese() ? QStringLiteral("\u2103") : m_celsiusText;
+    return m_language == Language::Chinese ? QStringLiteral("\u2103") : m_celsiusText;
 }
 
 void TfrmProcessWindow::retranslate()

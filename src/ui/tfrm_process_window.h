@@ -22,14 +22,15 @@ class TfrmProcessWindow : public QDialog
 {
     Q_OBJECT
 public:
-    // settingsFile: data/CommConfig.ini of the program directory. celsiusText: the unit as
-    // the English interface shows it (the settings' Celsius text).
-    explicit TfrmProcessWindow(const QString& settingsFile, const QString& celsiusText = QStringLiteral("\u00B0C"),
-                               QWidget* parent = nullptr);
+    // settingsFile: data/CommConfig.ini of the program directory. lang: the interface
+    // language. celsiusText: the unit as the English interface shows it (the settings' Celsius
+    // text).
+    TfrmProcessWindow(const QString& settingsFile, Language lang,
+                      const QString& celsiusText = QStringLiteral("\u00B0C"), QWidget* parent = nullptr);
 
     // The command: the dialog shown modally, destroyed afterwards. True when OK wrote the
     // window.
-    static bool edit(QWidget* parent, const QString& settingsFile, const QString& celsiusText);
+    static bool edit(QWidget* parent, const QString& settingsFile, Language lang, const QString& celsiusText);
 
     QLineEdit* liquidusEdit = nullptr;
     QLineEdit* soakLowEdit = nullptr;
@@ -56,6 +57,7 @@ private:
 
     QString m_settingsFile;
     QString m_celsiusText;
+    Language m_language;
     QGroupBox* m_bandGroup = nullptr;
     QGroupBox* m_limitGroup = nullptr;
     QLabel* m_liquidusLabel = nullptr;

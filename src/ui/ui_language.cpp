@@ -5,6 +5,8 @@
 #include <QEvent>
 #include <QLibraryInfo>
 
+#include "shell/station_session.h"
+
 namespace {
 
 // Qt's own texts (file dialogs, standard buttons, a window's system menu) come from Qt's
@@ -27,15 +29,11 @@ bool loadQtTranslations(QTranslator& translator)
 
 } // namespace
 
-UiLanguage& UiLanguage::instance()
-{
-    static UiLanguage lang;
-    return lang;
-}
+UiLanguage::UiLanguage(StationSession& session, QObject* parent) : QObject(parent), m_session(session) {}
 
 bool UiLanguage::apply(Language lang)
 {
-    if (lang == m_current)
+    if (lang == m_session.language())
         return true;
     if (lang == Language::Chinese) {
         if (!m_loaded)
@@ -48,14 +46,14 @@ bool UiLanguage::apply(Language lang)
             m_qtLoaded = loadQtTranslations(m_qtTranslator);
         }
         // Set before installing: the LanguageChange handlers read it.
-        m_current = Language::Chinese;
+        m_session.setLanguage(Language::Chinese);
         m_everChinese = true;
         // Installed last, the program's table is asked first: its texts win over Qt's.
         if (m_qtLoaded)
             QCoreApplication::installTranslator(&m_qtTranslator);
         QCoreApplication::installTranslator(&m_translator);
     } else {
-        m_current = Language::English;
+        m_session.setLanguage(Language::English);
         QCoreApplication::removeTranslator(&m_translator);
         QCoreApplication::removeTranslator(&m_qtTranslator);
     }

@@ -48,8 +48,8 @@ protected:
     void tearDown()
     {
         m_frm.reset();
+        // The window's tables go with it: the next window starts in English.
         m_msg.reset();
-        UiLanguage::instance().apply(Language::English);
     }
 
     QString settingsFile() const { return m_dir->filePath(QStringLiteral("data/CommConfig.ini")); }

@@ -9,11 +9,13 @@
 #include <QWidget>
 
 #include "link/station_link.h"
+#include "shell/station_session.h"
 #include "support/fake_clock.h"
 #include "support/fake_port.h"
 #include "support/fake_waits.h"
 #include "ui/record_windows.h"
 #include "ui/tfrm_comm_actions.h"
+#include "ui/ui_language.h"
 
 // The record windows on a frame of their own, with the main window's actions and a link on a
 // fake port: the parts the main window hands over in RecordWindowsContext. Record files go to
@@ -23,6 +25,9 @@ class RecordWindowsFixture
 {
 protected:
     QTemporaryDir m_dir;
+    // The language of the charts and reports, as the main window holds it.
+    StationSession m_session;
+    UiLanguage m_uiLanguage{m_session};
     std::unique_ptr<QWidget> m_frame;
     QMdiArea* m_area = nullptr;
     QVBoxLayout* m_layout = nullptr;
@@ -57,6 +62,7 @@ protected:
         c.dialogParent = m_frame.get();
         c.fileFolder = m_dir.path();
         c.journalFolder = journalFolder;
+        c.session = &m_session;
         m_windows = std::make_unique<RecordWindows>(c);
         QObject::connect(m_windows.get(), &RecordWindows::statusTextChanged,
                          [this](const QString& s) { m_status = s; });

@@ -35,6 +35,7 @@
 #include "ui/tfrm_comm.h"
 #include "ui/tfrm_comm_actions.h"
 #include "ui/tfrm_msg.h"
+#include "shell/station_session.h"
 #include "ui/ui_language.h"
 
 class TestAboutHelpWindows : public QObject, protected MainWindowFixture
@@ -77,7 +78,9 @@ private slots:
         QFETCH(Language, lang);
         QFETCH(QString, caption);
         QFETCH(QString, close);
-        QVERIFY(UiLanguage::instance().apply(lang));
+        StationSession session;
+        UiLanguage ui(session);
+        QVERIFY(ui.apply(lang));
         Tabout box;
         QCOMPARE(box.windowTitle(), caption);
         QCOMPARE(box.findChild<QPushButton*>(QStringLiteral("Button1"))->text(), close);

@@ -216,7 +216,7 @@ private slots:
         const QByteArray before = readAll(settingsFile());
 
         {
-            TfrmProcessWindow dialog(settingsFile());
+            TfrmProcessWindow dialog(settingsFile(), Language::English);
             QCOMPARE(dialog.windowTitle(), QStringLiteral("Process window"));
             QCOMPARE(dialog.minEdits[size_t(ProcessFigure::Peak)]->text(), QStringLiteral("230"));
             QCOMPARE(dialog.maxEdits[size_t(ProcessFigure::Peak)]->text(), QString());
@@ -247,12 +247,12 @@ private slots:
         // Cancel writes nothing; an unwritable file keeps the dialog open with the reason.
         const QByteArray written = readAll(settingsFile());
         {
-            TfrmProcessWindow dialog(settingsFile());
+            TfrmProcessWindow dialog(settingsFile(), Language::English);
             dialog.liquidusEdit->setText(QStringLiteral("183"));
             dialog.reject();
         }
         QCOMPARE(readAll(settingsFile()), written);
-        TfrmProcessWindow lost(m_dir->filePath(QStringLiteral("missing/CommConfig.ini")));
+        TfrmProcessWindow lost(m_dir->filePath(QStringLiteral("missing/CommConfig.ini")), Language::English);
         ModalWatcher watcher;
         lost.accept();
         QVERIFY(watcher.seen.value(0).contains(QStringLiteral("CommConfig.ini")));

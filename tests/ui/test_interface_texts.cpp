@@ -14,7 +14,7 @@
 // - a dialog its command opens modally: {"options", modalCommand("actnOptions")};
 // - a dialog made directly, with the main window as parent:
 //   {"changemm", [](TfrmComm& frm, Tfrmmsg&, const Check& check) {
-//        TfrmChangeMm d(TfrmChangeMm::ChangeMode, &frm); check(&d); }};
+//        TfrmChangeMm d(TfrmChangeMm::ChangeMode, frm.session().language(), &frm); check(&d); }};
 // - a dialog in another mode is another window: {"irpass login", ...};
 // - new commands of a window already listed need rows only, e.g.
 //   {"record", "File1/actnPrintShow", Prop::Text, 0, "Print...", "打印..."}.
@@ -63,6 +63,7 @@
 #include "ui/tfrm_logon.h"
 #include "ui/tfrm_msg.h"
 #include "ui/translated_message_box.h"
+#include "shell/station_session.h"
 #include "ui/ui_language.h"
 
 namespace {
@@ -467,30 +468,30 @@ const std::vector<WindowProbe>& windowProbes()
         {"options", modalCommand("actnOptions")},
         {"logon",
          [](TfrmComm& frm, Tfrmmsg&, const Check& check) {
-             TfrmLogon d(frm.paths().programDir(), frm.paths().settingsFile(), &frm);
+             TfrmLogon d(frm.paths().programDir(), frm.paths().settingsFile(), frm.session().language(), &frm);
              check(&d);
          }},
         {"changemm",
          [](TfrmComm& frm, Tfrmmsg&, const Check& check) {
-             TfrmChangeMm d(TfrmChangeMm::ChangeMode, &frm);
+             TfrmChangeMm d(TfrmChangeMm::ChangeMode, frm.session().language(), &frm);
              check(&d);
          }},
         {"changemm first use",
          [](TfrmComm& frm, Tfrmmsg&, const Check& check) {
-             TfrmChangeMm d(TfrmChangeMm::FirstUseMode, &frm);
+             TfrmChangeMm d(TfrmChangeMm::FirstUseMode, frm.session().language(), &frm);
              check(&d);
          }},
         // No password is stored: both commands open their dialog in set mode.
         {"irpass set", modalCommand("actnIRProtect")},
         {"irpass login",
          [](TfrmComm& frm, Tfrmmsg&, const Check& check) {
-             TfrmIRPassSet d(TfrmIRPassSet::LoginMode, QStringLiteral("pw"), &frm);
+             TfrmIRPassSet d(TfrmIRPassSet::LoginMode, QStringLiteral("pw"), frm.session().language(), &frm);
              check(&d);
          }},
         {"parampass set", modalCommand("actnParamProtect")},
         {"parampass unlock",
          [](TfrmComm& frm, Tfrmmsg&, const Check& check) {
-             TfrmParameterpass d(TfrmParameterpass::LoginMode, QStringLiteral("pw"), &frm);
+             TfrmParameterpass d(TfrmParameterpass::LoginMode, QStringLiteral("pw"), frm.session().language(), &frm);
              check(&d);
          }},
         {"figures",
@@ -735,7 +736,7 @@ private slots:
         switchTo(frm, switches);
         const Language lang = switches.isEmpty() ? Language::English : switches.last();
         const bool chineseShown = switches.contains(Language::Chinese);
-        QCOMPARE(UiLanguage::instance().current(), lang);
+        QCOMPARE(frm.session().language(), lang);
 
         QStringList wrong;
         for (const WindowProbe& probe : windowProbes()) {
@@ -756,15 +757,16 @@ private slots:
     void libraryMessagesFollowTheLanguage()
     {
         const QString path = QDir::temp().filePath(QStringLiteral("no-such-folder-here/IRpaswd.ini"));
+        StationSession session;
+        UiLanguage ui(session);
         for (const auto& [lang, text] : {std::pair{Language::English, QStringLiteral("Cannot save ")},
                                          std::pair{Language::Chinese, QStringLiteral("无法保存 ")}}) {
-            UiLanguage::instance().apply(lang);
+            ui.apply(lang);
             IniFile file(path);
             QVERIFY(!file.writeString(QStringLiteral("password"), QStringLiteral("pass"), QString()));
             QVERIFY2(file.errorString().startsWith(text + QDir::toNativeSeparators(path)),
                      qPrintable(file.errorString()));
         }
-        UiLanguage::instance().apply(Language::English);
     }
 
     // The profile table's headings change last: by then the menus, the check marks and

@@ -113,7 +113,6 @@ private slots:
         QVERIFY(settings.writeInteger("Option", "language", 0));
         m_port = FakePort();
     }
-    void cleanup() { UiLanguage::instance().apply(Language::English); }
 
     void storedLoginPasswordRefusesBeginUntilLogin()
     {

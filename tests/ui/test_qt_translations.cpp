@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "shell/station_session.h"
 #include "ui/ui_language.h"
 
 namespace {
@@ -42,7 +43,8 @@ class TestQtTranslations : public QObject
 private slots:
     void fileDialogFollowsTheLanguage()
     {
-        UiLanguage& lang = UiLanguage::instance();
+        StationSession session;
+        UiLanguage lang(session);
         QVERIFY(lang.apply(Language::Chinese));
         QVERIFY2(lang.qtTextsTranslated(), "Qt's Chinese translations (qt6-translations-l10n) were not found");
         FileDialogTexts zh = fileDialogTexts();

@@ -63,7 +63,7 @@ void TestReportOutput::init()
 
 void TestReportOutput::cleanup()
 {
-    UiLanguage::instance().apply(Language::English);
+    m_uiLanguage.apply(Language::English);
     m_reports.reset();
     tearDown();
 }
@@ -139,7 +139,7 @@ void TestReportOutput::printWritesTheReportInTheWindowsLanguage()
     QVERIFY(text.contains(QStringLiteral("Wang")));
     QVERIFY(watcher.seen.isEmpty());
 
-    QVERIFY(UiLanguage::instance().apply(Language::Chinese));
+    QVERIFY(m_uiLanguage.apply(Language::Chinese));
     const QString chinese = m_dir.filePath("zh.pdf");
     printTo(chinese);
     m_actions->actnPrint->trigger();
@@ -275,7 +275,7 @@ void TestReportOutput::reportOfTooManyPagesIsRefused()
     QVERIFY2(watcher.seen.last().contains(QStringLiteral("more than 50 pages")), qPrintable(watcher.seen.last()));
     // In Chinese, with the Chinese template.
     QVERIFY(QFile::copy(file.fileName(), folder.filePath(QStringLiteral("printcn.frf"))));
-    UiLanguage::instance().apply(Language::Chinese);
+    m_uiLanguage.apply(Language::Chinese);
     m_actions->actnPrint->trigger();
     QTRY_COMPARE(watcher.seen.size(), 3);
     QVERIFY2(watcher.seen.last().contains(QStringLiteral("报表超过 50 页")), qPrintable(watcher.seen.last()));

@@ -52,8 +52,8 @@ private slots:
         const QString said = WriteCheck::dataFolderMessage(ProgramPaths(m_dir->path()));
         QVERIFY(said.contains(QDir::toNativeSeparators(data)));
         QVERIFY2(watcher.seen.count(said) == 1, qPrintable(watcher.seen.join('|')));
-        const QString words = UiLanguage::instance().isEnglish() ? QStringLiteral("cannot write to the folder")
-                                                                 : QStringLiteral("无法写入文件夹");
+        const QString words = m_frm->session().isEnglish() ? QStringLiteral("cannot write to the folder")
+                                                           : QStringLiteral("无法写入文件夹");
         QVERIFY(said.contains(words));
     }
 

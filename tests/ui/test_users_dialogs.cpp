@@ -17,6 +17,7 @@
 #include "ui/protection_password_dialog.h"
 #include "ui/tfrm_change_mm.h"
 #include "ui/tfrm_logon.h"
+#include "shell/station_session.h"
 #include "ui/ui_language.h"
 #include "users/user_record.h"
 
@@ -32,6 +33,8 @@ class TestUsersDialogs : public QObject
     Q_OBJECT
 
     std::unique_ptr<QTemporaryDir> m_dir;
+    StationSession m_session;
+    UiLanguage m_uiLanguage{m_session};
     QString settingsFile() const { return m_dir->filePath("data/CommConfig.ini"); }
 
     void storeUsers(const TUserStruList& list) { QVERIFY(SaveUserList(list, m_dir->path())); }
@@ -62,13 +65,13 @@ private slots:
         m_dir = std::make_unique<QTemporaryDir>();
         QDir(m_dir->path()).mkpath("data");
     }
-    void cleanup() { UiLanguage::instance().apply(Language::English); }
+    void cleanup() { m_uiLanguage.apply(Language::English); }
 
     void knownEmployeeLogsInWithOtherLetterCase()
     {
         storeUsers({UserRecord::made("A7", "Pw", "Old name", "QA", "r"), UserRecord::made("B8", "x", "Li", "", "")});
         QVERIFY(Settings(settingsFile()).setCurrUser("b8"));
-        TfrmLogon d(m_dir->path(), settingsFile());
+        TfrmLogon d(m_dir->path(), settingsFile(), m_session.language());
         QVERIFY(d.prepare());
         // CurrUser preselects its employee with the stored texts, the password empty.
         QCOMPARE(d.ComboBox1->count(), 2);
@@ -111,8 +114,8 @@ private slots:
     void emptyNumberIsRefused()
     {
         QFETCH(bool, english);
-        UiLanguage::instance().apply(english ? Language::English : Language::Chinese);
-        TfrmLogon d(m_dir->path(), settingsFile());
+        m_uiLanguage.apply(english ? Language::English : Language::Chinese);
+        TfrmLogon d(m_dir->path(), settingsFile(), m_session.language());
         QVERIFY(d.prepare());
         QCOMPARE(d.windowTitle(), english ? QStringLiteral("Login") : QStringLiteral("登录"));
         QCOMPARE(d.Label1->text(), english ? QStringLiteral("Employee No.") : QStringLiteral("用户工号"));
@@ -143,7 +146,7 @@ private slots:
         QFETCH(bool, confirmed);
         QFETCH(bool, added);
         storeUsers({UserRecord::made("A7", "Pw", "", "", "")});
-        TfrmLogon d(m_dir->path(), settingsFile());
+        TfrmLogon d(m_dir->path(), settingsFile(), m_session.language());
         QVERIFY(d.prepare());
         d.show();
         // A leading blank makes another employee.
@@ -186,7 +189,7 @@ private slots:
     void doubleClickChangesThePassword()
     {
         storeUsers({UserRecord::made("A7", "old", "", "", "")});
-        TfrmLogon d(m_dir->path(), settingsFile());
+        TfrmLogon d(m_dir->path(), settingsFile(), m_session.language());
         QVERIFY(d.prepare());
         d.show();
         d.ComboBox1->setEditText("A7");
@@ -216,7 +219,7 @@ private slots:
     void unreadableUserFileIsNotReplaced()
     {
         QVERIFY(QDir(m_dir->path()).mkdir("UserList.dat"));
-        TfrmLogon d(m_dir->path(), settingsFile());
+        TfrmLogon d(m_dir->path(), settingsFile(), m_session.language());
         ModalWatcher watcher;
         QVERIFY(!d.prepare());
         QCOMPARE(watcher.seen.size(), 1);
@@ -248,11 +251,11 @@ private slots:
         QFETCH(QString, caption);
         QFETCH(QString, setAction);
         QFETCH(QString, loginAction);
-        UiLanguage::instance().apply(english ? Language::English : Language::Chinese);
+        m_uiLanguage.apply(english ? Language::English : Language::Chinese);
         auto make = [&](ProtectionPasswordDialog::Mode mode) -> std::unique_ptr<ProtectionPasswordDialog> {
             if (parameter)
-                return std::make_unique<TfrmParameterpass>(mode, "Abc");
-            return std::make_unique<TfrmIRPassSet>(mode, "Abc");
+                return std::make_unique<TfrmParameterpass>(mode, "Abc", m_session.language());
+            return std::make_unique<TfrmIRPassSet>(mode, "Abc", m_session.language());
         };
         ModalWatcher watcher;
 
