@@ -3,6 +3,8 @@
 // charts drawn by a chart library are measured in bench_peer.
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
 #include <QDir>
 #include <QFont>
 #include <QGuiApplication>
@@ -11,6 +13,7 @@
 
 #include "records/record_chart.h"
 #include "records/record_file.h"
+#include "records/reference_curve.h"
 #include "records/desoldering_process.h"
 
 namespace {
@@ -48,6 +51,37 @@ void drawChartEverySegment(benchmark::State& state)
     }
 }
 BENCHMARK(drawChartEverySegment)->Arg(65535)->UseRealTime()->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+
+// A run drawn over the reference run of its profile, against the same run alone: a full
+// run over a full reference (the reference 6 degrees warmer, inside its 10-degree band, so
+// every visible sample is checked against it and none is marked). Argument 0: no reference,
+// the chart as without one; 1: with the reference and its band. The Line setting at Medium.
+void drawChartOverReference(benchmark::State& state)
+{
+    const Recording r = DesolderingProcess::make(65535, 0.5f);
+    Recording golden = DesolderingProcess::make(65535, 0.5f);
+    for (RecordSample& s : golden.samples)
+        s.tc += 6;
+    ChartStyle style;
+    style.lineWidth = 2;
+    if (state.range(0) == 1) {
+        style.reference = std::make_shared<const ReferenceCurve>(golden, r.isCelsius(), QStringLiteral("golden.sld"));
+        style.referenceBand = 10;
+    }
+    QImage image = RecordChart::newImage();
+    for (auto _ : state) {
+        RecordChart::DrawChart(image, r, 0.5f, style);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.counters["samples"] = double(r.samples.size());
+}
+BENCHMARK(drawChartOverReference)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("reference")
+    ->UseRealTime()
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
 
 // One move of the analysis cursor over a full record, as a record window makes it: the chart
 // stays as drawn, the cursor is placed, and the part of the window under its old and new
