@@ -626,6 +626,10 @@ The station stays locked and the profile table protected while it cannot be read
       <translation>位号</translation>
     </message>
     <message>
+      <source>Cycle</source>
+      <translation>加热次数</translation>
+    </message>
+    <message>
       <source>Run history</source>
       <translation>运行历史</translation>
     </message>

@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QJsonDocument>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -428,7 +429,48 @@ QList<RunEntry> RunCatalog::runs(const RunFilter& filter) const
             e.figures[size_t(f)] = optionalOf(q.value(i++));
         list << e;
     }
+    q.finish();
+    countHeatCycles(filter, &list);
     return list;
+}
+
+// One more query for the whole list: every run of the listed serials, whichever station and
+// date, oldest first, counted here. A run with a reference is a cycle of that component, one
+// without a cycle of the whole board, as heatCycles() counts them before Begin.
+void RunCatalog::countHeatCycles(const RunFilter& filter, QList<RunEntry>* list) const
+{
+    QHash<qint64, qsizetype> listed;
+    listed.reserve(list->size());
+    for (qsizetype i = 0; i < list->size(); ++i)
+        if (!list->at(i).serial.isEmpty())
+            listed.insert(list->at(i).id, i);
+    if (listed.isEmpty())
+        return;
+    QStringList binds;
+    QString serials = QStringLiteral("SELECT serial FROM runs") + whereClause(filter, &binds);
+    if (filter.limit >= 0)
+        serials += QStringLiteral(" ORDER BY recorded_at DESC, id DESC LIMIT %1").arg(filter.limit);
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT id, serial, component_ref FROM runs WHERE serial <> '' AND serial IN (") + serials
+              + QStringLiteral(") ORDER BY recorded_at, id"));
+    for (const QString& b : binds)
+        q.addBindValue(b);
+    if (!q.exec()) {
+        m_error = QStringLiteral("Cannot count the heat cycles: ") + q.lastError().text();
+        return;
+    }
+    QHash<QString, int> ofBoard;
+    QHash<QPair<QString, QString>, int> ofComponent;
+    while (q.next()) {
+        const QString serial = q.value(1).toString();
+        const QString reference = q.value(2).toString();
+        const int board = ++ofBoard[serial];
+        const int component = reference.isEmpty() ? board : ++ofComponent[qMakePair(serial, reference)];
+        const auto at = listed.constFind(q.value(0).toLongLong());
+        if (at != listed.cend())
+            (*list)[*at].heatCycle = component;
+    }
 }
 
 int RunCatalog::count(const RunFilter& filter) const

@@ -64,6 +64,7 @@ public:
 
     enum class Added { Added, AlreadyThere, Failed };
     Added add(RunEntry& entry); // sets entry.id when added
+    // The runs the filter takes, newest first, each with its heat cycle.
     QList<RunEntry> runs(const RunFilter& filter) const;
     int count(const RunFilter& filter) const;
     // Heat cycles a board has had: its runs, and with a reference only those on that
@@ -94,6 +95,7 @@ private:
     bool migrate(int upTo);
     bool fail(const QString& what, const QString& driverText);
     QString whereClause(const RunFilter& filter, QStringList* binds) const;
+    void countHeatCycles(const RunFilter& filter, QList<RunEntry>* list) const;
 
     QString m_connection;
     bool m_server = false;

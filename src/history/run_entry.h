@@ -46,6 +46,10 @@ struct RunEntry
     QJsonObject window; // the process window used (Celsius), as windowJson() writes it
     std::optional<double> windowIndex;
     QString verdict; // "pass", "fail" or empty (FigureTexts::verdictKey)
+    // Which heat cycle of its board and component the run was (1 for the first), counting
+    // every station's runs up to this one by date, as RunCatalog::heatCycles counts them.
+    // Filled by the catalogue's list, never stored; 0 without a serial.
+    int heatCycle = 0;
 
     std::optional<double> figure(ProcessFigure f) const { return figures[size_t(f)]; }
     // A figure in Celsius units whatever the record's unit (SPC mixes records).

@@ -117,6 +117,8 @@ QString RunHistoryModel::text(const RunEntry& e, int column) const
         return e.serial;
     case Reference:
         return e.reference;
+    case Cycle:
+        return e.heatCycle > 0 ? QString::number(e.heatCycle) : QString();
     case Outcome:
         return outcomeText(e.outcome);
     case Verdict:
@@ -205,13 +207,17 @@ void RunHistoryModel::order()
         sortBy(keys);
         return;
     }
+    case Cycle:
     case Index:
     case Peak: {
         QList<double> keys;
         keys.reserve(m_runs.size());
         for (const RunEntry& e : m_runs) {
-            const std::optional<double> v =
-                m_sortColumn == Index ? e.windowIndex : e.figureCelsius(ProcessFigure::Peak);
+            std::optional<double> v;
+            if (m_sortColumn == Cycle)
+                v = e.heatCycle > 0 ? std::optional<double>(e.heatCycle) : std::nullopt;
+            else
+                v = m_sortColumn == Index ? e.windowIndex : e.figureCelsius(ProcessFigure::Peak);
             keys << (v ? *v : -1e300);
         }
         sortBy(keys);

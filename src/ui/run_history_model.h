@@ -23,6 +23,7 @@ public:
         Component,
         Serial,
         Reference,
+        Cycle, // which heat cycle of its board and component the run was
         Outcome,
         Verdict,
         Index,

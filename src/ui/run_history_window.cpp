@@ -217,7 +217,7 @@ void RunHistoryWindow::retranslate()
     m_tabs->setTabText(0, tr("Runs"));
     m_tabs->setTabText(1, tr("Chart"));
     m_model->setTexts({tr("Date"), tr("Station"), tr("Operator"), tr("Board"), tr("Component"), tr("Serial"),
-                       tr("Reference"), tr("Outcome"), tr("Verdict"), tr("Index"), tr("Peak"), tr("File")},
+                       tr("Reference"), tr("Cycle"), tr("Outcome"), tr("Verdict"), tr("Index"), tr("Peak"), tr("File")},
                       tr("Pass"), tr("Fail"));
 }
 

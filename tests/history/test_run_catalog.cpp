@@ -1,4 +1,7 @@
+#include <iterator>
+
 #include <QCoreApplication>
+#include <QHash>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -200,6 +203,56 @@ private slots:
         QCOMPARE(c.heatCycles(QStringLiteral(" SN-1 "), QString()), 4); // the whole board
         QCOMPARE(c.heatCycles(QStringLiteral("SN-3"), QString()), 0);
         QCOMPARE(c.heatCycles(QString(), QStringLiteral("U7")), 0); // no serial, no board to count
+    }
+
+    // The list gives each run its heat cycle: by date over every station's runs of the serial
+    // (and reference), whatever the filter and limit leave out.
+    void listedRunsCarryTheirHeatCycle_data() { backends(); }
+    void listedRunsCarryTheirHeatCycle()
+    {
+        QFETCH(QString, backend);
+        RunCatalog c;
+        QVERIFY(open(c, backend));
+        struct Run
+        {
+            const char* station;
+            const char* serial;
+            const char* reference;
+            int day;
+            int cycle;
+        };
+        // Added out of date order, as a queue sent late adds them.
+        const Run runs[] = {
+            {"Bench 2", "SN-1", "U7", 3, 2}, {"Bench 1", "SN-1", "U7", 1, 1}, {"Bench 1", "SN-1", "U8", 2, 1},
+            {"Bench 2", "SN-1", "U7", 5, 3}, {"Bench 1", "", "U7", 4, 0},     {"Bench 2", "SN-1", "", 6, 5},
+            {"Bench 1", "SN-2", "U7", 4, 1},
+        };
+        QHash<QString, int> expected;
+        for (int n = 0; n < int(std::size(runs)); ++n) {
+            RunEntry e = HistoryFixture::entry(n, QLatin1String(runs[n].serial), QLatin1String(runs[n].reference));
+            e.station = QLatin1String(runs[n].station);
+            e.recordedAt = QDateTime(QDate(2024, 3, runs[n].day), QTime(9, 0));
+            QCOMPARE(c.add(e), RunCatalog::Added::Added);
+            expected.insert(e.filePath, runs[n].cycle);
+        }
+        auto cycles = [&](const RunFilter& f) {
+            QHash<QString, int> got;
+            for (const RunEntry& e : c.runs(f))
+                got.insert(e.filePath, e.heatCycle);
+            return got;
+        };
+        QCOMPARE(cycles({}), expected);
+
+        RunFilter second;
+        second.station = QStringLiteral("Bench 2");
+        QHash<QString, int> ofSecond;
+        for (int n : {0, 3, 5})
+            ofSecond.insert(QStringLiteral("/runs/run%1.sld").arg(n), runs[n].cycle);
+        QCOMPARE(cycles(second), ofSecond);
+        second.limit = 1;
+        QCOMPARE(cycles(second), (QHash<QString, int>{{QStringLiteral("/runs/run5.sld"), 5}}));
+        // The last cycle listed is the count Begin shows.
+        QCOMPARE(c.heatCycles(QStringLiteral("SN-1"), QStringLiteral("U7")), 3);
     }
 
     void figureSeriesInCelsius_data() { backends(); }

@@ -55,6 +55,19 @@ private slots:
         QCOMPARE(w.table->model()->rowCount(), 4);
         for (int r = 0; r < 4; ++r)
             QCOMPARE(w.table->model()->index(r, 5).data().toString(), QStringLiteral("SN-1"));
+        // Each run's heat cycle of SN-1's U7, newest first, and sorted by it.
+        QCOMPARE(w.table->model()->headerData(RunHistoryModel::Cycle, Qt::Horizontal).toString(),
+                 QStringLiteral("Cycle"));
+        auto cycles = [&w] {
+            QStringList texts;
+            for (int r = 0; r < w.table->model()->rowCount(); ++r)
+                texts << w.table->model()->index(r, RunHistoryModel::Cycle).data().toString();
+            return texts;
+        };
+        QCOMPARE(cycles(), QStringList({"4", "3", "2", "1"}));
+        w.table->sortByColumn(RunHistoryModel::Cycle, Qt::AscendingOrder);
+        QCOMPARE(cycles(), QStringList({"1", "2", "3", "4"}));
+        w.table->sortByColumn(RunHistoryModel::Date, Qt::DescendingOrder);
         w.serialEdit->clear();
 
         // The peak of board PB-200 (the process window's defaults): the figures as computed
