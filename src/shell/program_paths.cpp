@@ -56,7 +56,7 @@ QString ProgramPaths::dataFile(const QString& name) const
 
 QString ProgramPaths::shippedDataFile(const QString& name) const
 {
-    const QString own = dataFile(name);
+    QString own = dataFile(name);
     if (m_shippedDataDir.isEmpty())
         return own;
     const QFileInfo ownInfo(own);
