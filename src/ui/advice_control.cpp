@@ -17,28 +17,13 @@
 #include "shell/unit_texts.h"
 #include "ui/advice_dialog.h"
 #include "ui/profile_page.h"
+#include "ui/language_watch.h"
 #include "ui/record_windows.h"
 #include "ui/tfrm_child.h"
 #include "ui/translated_message_box.h"
 #include "shell/station_session.h"
 
 namespace {
-
-// Retranslates the commands when the language changes.
-class LanguageWatch : public QObject
-{
-public:
-    LanguageWatch(QObject* parent, std::function<void()> f) : QObject(parent), m_f(std::move(f)) {}
-    bool eventFilter(QObject* watched, QEvent* e) override
-    {
-        if (e->type() == QEvent::LanguageChange)
-            m_f();
-        return QObject::eventFilter(watched, e);
-    }
-
-private:
-    std::function<void()> m_f;
-};
 
 QPair<QString, QString> modelKey(const QString& board, const QString& component)
 {

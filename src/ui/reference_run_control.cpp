@@ -16,29 +16,10 @@
 #include "ui/live_panel.h"
 #include "ui/profile_page.h"
 #include "ui/record_chart_view.h"
+#include "ui/language_watch.h"
 #include "ui/record_windows.h"
 #include "ui/tfrm_child.h"
 #include "ui/translated_message_box.h"
-
-namespace {
-
-// Retranslates the commands when the language changes.
-class LanguageWatch : public QObject
-{
-public:
-    LanguageWatch(QObject* parent, std::function<void()> f) : QObject(parent), m_f(std::move(f)) {}
-    bool eventFilter(QObject* watched, QEvent* e) override
-    {
-        if (e->type() == QEvent::LanguageChange)
-            m_f();
-        return QObject::eventFilter(watched, e);
-    }
-
-private:
-    std::function<void()> m_f;
-};
-
-} // namespace
 
 ReferenceRunControl::ReferenceRunControl(const Context& context, QObject* parent)
     : QObject(parent)

@@ -7,32 +7,20 @@
 
 #include "advice_runs.h"
 #include "records/record_file.h"
+#include "support/export_process.h"
 
 // tamsel-export advise and predict: the JSON documents, the exit statuses.
 class TestAdviceExport : public QObject
 {
     Q_OBJECT
 
-    struct Run
-    {
-        int exitCode;
-        QByteArray out;
-        QByteArray err;
-    };
+    using Run = ExportRun;
 
     QTemporaryDir m_dir;
     QString m_run;
     QString m_window;
 
-    static Run run(const QStringList& args)
-    {
-        QProcess p;
-        p.start(QStringLiteral(TAMSEL_BIN_DIR "/tamsel-export"), args);
-        if (!p.waitForFinished(60000))
-            return {-1, {}, {}};
-        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
-                p.readAllStandardError()};
-    }
+    static Run run(const QStringList& args) { return runExport(args); }
 
     bool write(const QString& path, const QByteArray& bytes)
     {

@@ -6,28 +6,17 @@
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
+
+#include "support/export_process.h"
 #endif
 
 class TestExportUsage : public QObject
 {
     Q_OBJECT
 
-    struct Run
-    {
-        int exitCode;
-        QByteArray out;
-        QByteArray err;
-    };
+    using Run = ExportRun;
 
-    static Run run(const QStringList& args)
-    {
-        QProcess p;
-        p.start(QStringLiteral(TAMSEL_BIN_DIR "/tamsel-export"), args);
-        if (!p.waitForFinished(60000))
-            return {-1, {}, {}};
-        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
-                p.readAllStandardError()};
-    }
+    static Run run(const QStringList& args) { return runExport(args); }
 
 private slots:
     void usageErrorsExitTwoNamingTheCommand_data()

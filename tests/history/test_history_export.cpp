@@ -7,6 +7,7 @@
 
 #include "records/known_runs.h"
 #include "records/record_file.h"
+#include "support/export_process.h"
 
 // tamsel-export catalog, history and spc on a program folder with no [History] section:
 // the run history is its data/history.db.
@@ -16,24 +17,9 @@ class TestHistoryExport : public QObject
 
     QTemporaryDir m_program;
 
-    struct Result
-    {
-        int status = -1;
-        QByteArray out;
-        QByteArray err;
-    };
+    using Result = ExportRun;
 
-    Result run(const QStringList& args)
-    {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("TAMSEL_PROGRAM_DIR"), m_program.path());
-        p.setProcessEnvironment(env);
-        p.start(QStringLiteral(TAMSEL_BIN_DIR "/tamsel-export"), args);
-        if (!p.waitForFinished(60000))
-            return {};
-        return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
-    }
+    Result run(const QStringList& args) { return runExport(args, m_program.path()); }
 
     // A run on board PB-200 whose peak is `peak` (°C).
     void writeRecord(const QString& name, double peak, const QString& board = QStringLiteral("PB-200"))
@@ -67,7 +53,7 @@ private slots:
     {
         const QString folder = m_program.filePath(QStringLiteral("file"));
         const Result first = run({QStringLiteral("catalog"), folder});
-        QCOMPARE(first.status, 1); // the damaged file
+        QCOMPARE(first.exitCode, 1); // the damaged file
         QCOMPARE(first.out, QByteArray("4 added, 0 already in the run history, 1 unreadable\n"));
         QVERIFY(first.err.contains("damaged.sld"));
         const Result second = run({QStringLiteral("catalog"), folder});
@@ -78,14 +64,14 @@ private slots:
     {
         const Result json = run(
             {QStringLiteral("history"), QStringLiteral("--board"), QStringLiteral("PB-200"), QStringLiteral("--json")});
-        QCOMPARE(json.status, 0);
+        QCOMPARE(json.exitCode, 0);
         const QJsonArray runs = QJsonDocument::fromJson(json.out).array();
         QCOMPARE(runs.size(), 3);
         const QJsonObject run0 = runs.at(0).toObject();
         QCOMPARE(run0.value(QStringLiteral("operator")).toString(), QStringLiteral("Li Wei"));
         QVERIFY(run0.value(QStringLiteral("figures")).toObject().value(QStringLiteral("peak")).isDouble());
         const Result csv = run({QStringLiteral("history"), QStringLiteral("--csv")});
-        QCOMPARE(csv.status, 0);
+        QCOMPARE(csv.exitCode, 0);
         const QList<QByteArray> lines = csv.out.trimmed().split('\n');
         QCOMPARE(lines.size(), 5);
         QVERIFY(lines.first().startsWith("id,station,date,operator,board"));
@@ -95,7 +81,7 @@ private slots:
     {
         const Result r = run({QStringLiteral("spc"), QStringLiteral("--figure"), QStringLiteral("peak"),
                               QStringLiteral("--board"), QStringLiteral("PB-200"), QStringLiteral("--json")});
-        QCOMPARE(r.status, 0);
+        QCOMPARE(r.exitCode, 0);
         const QJsonObject o = QJsonDocument::fromJson(r.out).object();
         QCOMPARE(o.value(QStringLiteral("count")).toInt(), 3);
         QCOMPARE(o.value(QStringLiteral("mean")).toDouble(), (240 + 244 + 245) / 3.0);
@@ -119,7 +105,7 @@ private slots:
     void usageErrors()
     {
         QFETCH(QStringList, args);
-        QCOMPARE(run(args).status, 2);
+        QCOMPARE(run(args).exitCode, 2);
     }
 };
 
