@@ -10,6 +10,7 @@
 #include "link/recording_target.h"
 #include "link/station_link.h"
 #include "link/status_decoder.h"
+#include "shell/station_session.h"
 #include "support/fake_clock.h"
 #include "support/fake_port.h"
 #include "support/frames.h"
@@ -96,7 +97,8 @@ void BM_StationLinkReceive(benchmark::State& state)
     FakePort port;
     FakeClock clock;
     Target target;
-    StationLink link(port, clock);
+    StationSession session;
+    StationLink link(port, clock, session);
     link.setRecordingTargetProvider([&]() -> RecordingTarget* { return &target; });
     link.toggleCommunication();
     link.PauseSupervision();

@@ -4,6 +4,7 @@
 
 #include "link/link_log.h"
 #include "link/recording_target.h"
+#include "shell/station_context.h"
 #include "shell/round_even.h"
 
 namespace {
@@ -15,10 +16,11 @@ constexpr int RecoveryHellosBeforeGivingUp = 35;
 constexpr int MaxReceiveEvent = 1024;
 } // namespace
 
-StationLink::StationLink(PortTransport& transport, const Clock& clock, QObject* parent)
+StationLink::StationLink(PortTransport& transport, const Clock& clock, StationContext& context, QObject* parent)
     : QObject(parent)
     , m_transport(transport)
     , m_clock(clock)
+    , m_context(context)
     , m_waits(&EventLoopWaits::instance())
     , m_tx(transport, clock)
 {
@@ -85,8 +87,7 @@ bool StationLink::ReopenPort(const SerialSettings& settings)
     m_portLost = false;
     m_reopenTimer.stop();
     closePort();
-    m_samplingInterval = settings.intrals;
-    m_changePcbMode = settings.ChangePCBMode;
+    m_context.portSettingsRead(settings.intrals, settings.ChangePCBMode);
     const QString name = settings.portName();
     if (name.compare(m_portName, Qt::CaseInsensitive) != 0)
         m_portName = name;
@@ -123,8 +124,8 @@ void StationLink::onPortLost(const QString& error)
     hideStatusWindow();
     if (communicationOn()) {
         setCommunicationChecked(false);
-        if (m_recording) {
-            m_recording = false;
+        if (m_context.recording()) {
+            m_context.setRecording(false);
             emit recordingUncheckedByGiveUp();
         }
     }
@@ -209,7 +210,7 @@ void StationLink::decodeStatus(const StationStatus& frame)
 {
     if (!communicationOn())
         return;
-    m_panel = decodePanelState(frame, m_language, m_units);
+    m_panel = decodePanelState(frame, m_context.language(), m_context.unitTexts());
     m_panelStale = false;
 
     if (RecordingTarget* target = recordingTarget()) {
@@ -345,8 +346,8 @@ void StationLink::giveUp(bool fastRecovery)
     hideStatusWindow();
     if (communicationOn()) {
         setCommunicationChecked(false);
-        if (m_recording) {
-            m_recording = false;
+        if (m_context.recording()) {
+            m_context.setRecording(false);
             emit recordingUncheckedByGiveUp();
         }
         if (fastRecovery)
@@ -361,7 +362,7 @@ void StationLink::giveUp(bool fastRecovery)
 uint32_t StationLink::samplingIntervalMs() const
 {
     // Held, so an absurd interval from the settings file cannot overflow.
-    const int ms = roundEven(double(m_samplingInterval) * 1000.0);
+    const int ms = roundEven(double(m_context.samplingInterval()) * 1000.0);
     return ms > 0 ? static_cast<uint32_t>(ms) : 0;
 }
 
@@ -371,7 +372,7 @@ void StationLink::tick()
         return;
     const uint32_t now = m_clock.now();
 
-    if (m_recording && m_tx.awaitingReply() && now - m_tx.lastTransmitTick() > RecoverySilenceMs) {
+    if (m_context.recording() && m_tx.awaitingReply() && now - m_tx.lastTransmitTick() > RecoverySilenceMs) {
         if (m_chekD.interval() != RecoveryInterval)
             qCDebug(lcLink) << "no reply for" << (now - m_tx.lastTransmitTick()) << "ms while recording: fast recovery";
         m_chekD.setInterval(RecoveryInterval);
@@ -408,7 +409,7 @@ void StationLink::tick()
     if (!m_helloAcknowledged || m_tx.awaitingReply())
         return;
 
-    if (communicationOn() && double(now - m_lastCommandTick) > double(m_samplingInterval) * 1000.0) {
+    if (communicationOn() && double(now - m_lastCommandTick) > double(m_context.samplingInterval()) * 1000.0) {
         // A failed write abandons the rest of the tick; the next tick tries again.
         if (!SendFrame(m_commandBlock))
             return;
@@ -417,7 +418,7 @@ void StationLink::tick()
 
     // Compared through the signed difference so the 32-bit wrap of the tick counter does
     // not set off a burst of samples.
-    if (m_recording && static_cast<int32_t>(now - m_nextSampleTick) >= 0) {
+    if (m_context.recording() && static_cast<int32_t>(now - m_nextSampleTick) >= 0) {
         if (RecordingTarget* target = recordingTarget()) {
             // Without a new frame the sample repeats the last one: the target marks it stale.
             target->TakeLinkSample(m_statusImage, m_frameSinceSample);

@@ -19,6 +19,7 @@
 
 class BeginHooks;
 class RecordingTarget;
+class StationContext;
 class StationLinkTestAccess;
 
 // What the status decoder does after the next status frame decoded with communication on.
@@ -31,9 +32,10 @@ enum class PendingAction : uint8_t {
 };
 
 // The station link of the main window: receive path, status decoder, supervision timer
-// chekD, command block and the commands sent to the station. It owns no widget; the main
-// window shows what the signals tell and reports back the states it owns (language,
-// recording, status window) through the setters.
+// chekD, command block and the commands sent to the station. It owns no widget and keeps
+// no interface state: it reads the language, unit texts, sampling interval, protection and
+// recording switch from its StationContext (the session); the main window shows what the
+// signals tell.
 class StationLink : public QObject
 {
     Q_OBJECT
@@ -46,9 +48,9 @@ public:
     static constexpr int NormalInterval = 60;   // ms, chekD
     static constexpr int RecoveryInterval = 20; // ms, chekD in fast recovery
 
-    // The transport and the clock must outlive the link; the link installs itself as the
-    // transport's receive and lost handler.
-    StationLink(PortTransport& transport, const Clock& clock, QObject* parent = nullptr);
+    // The transport, the clock and the context must outlive the link; the link installs
+    // itself as the transport's receive and lost handler.
+    StationLink(PortTransport& transport, const Clock& clock, StationContext& context, QObject* parent = nullptr);
     ~StationLink() override;
 
     // --- wiring -----------------------------------------------------------------------
@@ -61,19 +63,6 @@ public:
     // Defaults to EventLoopWaits; the object must outlive the link.
     void setWaits(LinkWaits* waits);
     LinkWaits& waits() const { return *m_waits; }
-
-    // --- states the main window owns ----------------------------------------------------
-    // English when the active language is English; texts of the next decoded frame follow.
-    void setLanguage(Language language) { m_language = language; }
-    Language language() const { return m_language; }
-    void setUnitTexts(const UnitTexts& t) { m_units = t; }
-    const UnitTexts& unitTexts() const { return m_units; }
-    // The checked state of actnRecord.
-    void setRecording(bool on) { m_recording = on; }
-    bool recording() const { return m_recording; }
-    // StationUnlocked of the protection passwords; true until a password says otherwise.
-    void setStationUnlocked(bool on) { m_stationUnlocked = on; }
-    bool stationUnlocked() const { return m_stationUnlocked; }
 
     // --- start-up ---------------------------------------------------------------------
     // Assembler reset, HelloAcknowledged, PendingAction, HelloCount, LastCommandTick,
@@ -97,9 +86,6 @@ public:
     // any more.
     void closeForShutdown();
     int baudRate() const { return m_baudRate; }
-    // Login on profile change; read by ReopenPort, set by the options dialog.
-    bool ChangePCBMode() const { return m_changePcbMode; }
-    void setChangePCBMode(bool on) { m_changePcbMode = on; }
 
     // --- receive path -----------------------------------------------------------------
     // One receive event of the port (at most 1024 bytes).
@@ -166,8 +152,6 @@ public:
     const StationStatus& commandBlock() const { return m_commandBlock; }
     // LastCommandTick := now: supervision's next poll waits a sampling interval from here.
     void touchLastCommandTick() { m_lastCommandTick = m_clock.now(); }
-    float samplingInterval() const { return m_samplingInterval; }
-    void setSamplingInterval(float seconds) { m_samplingInterval = seconds; }
     const PanelState& panelState() const { return m_panel; }
     RecordingTarget* recordingTarget() const { return m_targetProvider ? m_targetProvider() : nullptr; }
 
@@ -255,6 +239,7 @@ private:
 
     PortTransport& m_transport;
     const Clock& m_clock;
+    StationContext& m_context;
     LinkWaits* m_waits;
     FrameAssembler m_assembler;
     FrameTransmitter m_tx;
@@ -271,20 +256,14 @@ private:
     uint32_t m_lastHelloTick = 0;
     uint32_t m_lastCommandTick = 0;
     uint32_t m_nextSampleTick = 0;
-    float m_samplingInterval = 1.0f;
     PendingAction m_pendingAction = PendingAction::None;
     // SettingFlags bit 1 the flow change's second step sends (true = IR).
     bool m_pendingSensorBit = false;
     uint8_t m_headerRefreshCount = 1;
-    bool m_stationUnlocked = true;
 
-    Language m_language = Language::Chinese;
-    UnitTexts m_units;
-    bool m_recording = false;
     // A status frame with a good checksum came in since the last sample was taken.
     bool m_frameSinceSample = false;
     bool m_statusWindowVisible = false;
-    bool m_changePcbMode = false;
     QString m_portName = QStringLiteral("COM1");
     QString m_devicePath;
     bool m_portLost = false;

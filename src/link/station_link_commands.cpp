@@ -10,6 +10,7 @@
 #include "link/station_link.h"
 #include "shell/read_file.h"
 #include "shell/save_file.h"
+#include "shell/station_context.h"
 
 bool StationLink::SendFrame(const StationStatus& image)
 {
@@ -21,7 +22,7 @@ bool StationLink::SendFrame(const StationStatus& image)
 
 bool StationLink::SendCommand(StationStatus& image)
 {
-    if (!m_stationUnlocked) {
+    if (!m_context.stationUnlocked()) {
         emit sendCommandRefused(sendCommandRefusedText());
         return false;
     }
@@ -40,7 +41,7 @@ void StationLink::markCommandBlockForRecording()
 
 void StationLink::recordingSwitchedOn()
 {
-    m_recording = true;
+    m_context.setRecording(true);
     if (!communicationOn())
         toggleCommunication();
     m_nextSampleTick = m_clock.now() + samplingIntervalMs();
@@ -88,10 +89,10 @@ void StationLink::doBegin(BeginHooks* hooks)
         if (!hooks->quickUpload())
             return;
     }
-    if (m_beginRecording && m_beginRecording(m_recording)) {
+    if (m_beginRecording && m_beginRecording(m_context.recording())) {
         // The recording of this run is started (or a finished one kept) by its owner.
     } else if (hooks && recordingTarget()) {
-        hooks->recordingStep(m_recording);
+        hooks->recordingStep(m_context.recording());
     }
     for (int i = 0; i < 10; ++i)
         m_waits->processMessagesThenWait(50);

@@ -32,7 +32,7 @@ QVariant ProcessValuesModel::data(const QModelIndex& index, int role) const
         if (role == Qt::ForegroundRole)
             return QColor(Qt::darkGray);
         if (role == Qt::ToolTipRole)
-            return staleText(m_language);
+            return staleText(language());
     }
     return QVariant();
 }
@@ -54,7 +54,7 @@ QVariant ProcessValuesModel::headerData(int section, Qt::Orientation orientation
         return QVariant();
     if (orientation == Qt::Vertical)
         return section + 1;
-    const bool chinese = m_language == Language::Chinese;
+    const bool chinese = language() == Language::Chinese;
     switch (section) {
     case No:
         return chinese ? QStringLiteral("序号") : QStringLiteral("No.");
@@ -107,9 +107,14 @@ void ProcessValuesModel::clear()
     endResetModel();
 }
 
-void ProcessValuesModel::setLanguage(Language language)
+void ProcessValuesModel::setLanguageSource(std::function<Language()> source)
 {
-    m_language = language;
+    m_languageSource = std::move(source);
+    languageChanged();
+}
+
+void ProcessValuesModel::languageChanged()
+{
     emit headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QList>
@@ -31,9 +33,11 @@ public:
     // 0 rows.
     void clear();
 
-    // The language of the column headings.
-    void setLanguage(Language language);
-    Language language() const { return m_language; }
+    // Where the language of the headings and tooltips is read (the session's); English
+    // without one. languageChanged() tells the view the headings are to be read again.
+    void setLanguageSource(std::function<Language()> source);
+    void languageChanged();
+    Language language() const { return m_languageSource ? m_languageSource() : Language::English; }
 
     // The designed widths, 0 for the view's default.
     static int columnWidth(int column);
@@ -47,5 +51,5 @@ public:
 
 private:
     QList<RecordSample> m_rows;
-    Language m_language = Language::English;
+    std::function<Language()> m_languageSource;
 };

@@ -14,3 +14,17 @@ void StationSession::setSaveTableOnExit(bool on)
 {
     m_saveTableOnExit = on;
 }
+
+void StationSession::portSettingsRead(float samplingInterval, bool changePcbMode)
+{
+    m_settings.samplingInterval = samplingInterval;
+    m_settings.changePcbMode = changePcbMode;
+}
+
+void StationSession::setRecording(bool on)
+{
+    if (on == m_recording)
+        return;
+    m_recording = on;
+    emit recordingChanged(on);
+}

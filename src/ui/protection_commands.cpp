@@ -1,7 +1,7 @@
 #include "ui/protection_commands.h"
 
-#include "link/station_link.h"
 #include "shell/password_settings.h"
+#include "shell/station_session.h"
 #include "ui/protection_password_dialog.h"
 #include "ui/translated_message_box.h"
 
@@ -16,8 +16,9 @@ QString text(Language lang, const char* english, const char* chinese)
 
 namespace ProtectionCommands {
 
-void loginPasswordCommand(QWidget* parent, StationLink& link, Language lang)
+void loginPasswordCommand(QWidget* parent, StationSession& session)
 {
+    const Language lang = session.language();
     PasswordSettings passwords;
     // Unreadable, the stored password would compare as none: nothing unlocks.
     if (!passwords.readable()) {
@@ -25,7 +26,8 @@ void loginPasswordCommand(QWidget* parent, StationLink& link, Language lang)
         return;
     }
     const QString stored = passwords.login();
-    const auto mode = link.stationUnlocked() ? ProtectionPasswordDialog::SetMode : ProtectionPasswordDialog::LoginMode;
+    const auto mode =
+        session.stationUnlocked() ? ProtectionPasswordDialog::SetMode : ProtectionPasswordDialog::LoginMode;
     int result;
     QString typed;
     {
@@ -49,7 +51,7 @@ void loginPasswordCommand(QWidget* parent, StationLink& link, Language lang)
         }
     } else if (result == QDialog::Accepted) {
         // The window accepts the stored password only.
-        link.setStationUnlocked(typed == stored);
+        session.setStationUnlocked(typed == stored);
         TranslatedMessageBox::information(parent, text(lang, "have logined Success.", "您已经成功登录。"));
     }
 

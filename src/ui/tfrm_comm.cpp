@@ -43,7 +43,7 @@ TfrmComm::TfrmComm(const ProgramPaths& paths, PortTransport* transport, const Cl
         transport = serial.get();
         m_ownTransport = std::move(serial);
     }
-    m_link = std::make_unique<StationLink>(*transport, clock ? *clock : SystemClock::instance());
+    m_link = std::make_unique<StationLink>(*transport, clock ? *clock : SystemClock::instance(), m_session);
     m_link->setObjectName(QStringLiteral("StationLink"));
 
     m_actions = new TfrmCommActions(this);

@@ -85,7 +85,8 @@ public:
     TfrmCommActions& actions() { return *m_actions; }
     const ProgramPaths& paths() const { return m_paths; }
     ProgramSettings& programSettings() { return m_programSettings; }
-    // What lives from start to end of the program: the language, SaveTableOnExit.
+    // What lives from start to end of the program: the language, SaveTableOnExit, the
+    // run-time settings, the station's protection, the recording switch.
     StationSession& session() { return m_session; }
     UiLanguage& uiLanguage() { return m_uiLanguage; }
     QMdiArea* mdiArea() const { return m_mdiArea; }
@@ -247,7 +248,8 @@ private:
     StationSession m_session;
     UiLanguage m_uiLanguage{m_session};
     ProgramPaths m_paths;
-    ProgramSettings m_programSettings;
+    // The session's settings, under the name the main window's files use.
+    ProgramSettings& m_programSettings{m_session.settings()};
     std::unique_ptr<PortTransport> m_ownTransport;
     std::unique_ptr<StationLink> m_link;
     TfrmCommActions* m_actions = nullptr;

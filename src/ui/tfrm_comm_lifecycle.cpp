@@ -55,12 +55,11 @@ void TfrmComm::startUp()
         cmd[int(*m_programSettings.lineWidth) - 1]->trigger();
     }
     a.menuQuickUp->setChecked(m_programSettings.quickUpdate);
-    link.setUnitTexts(m_programSettings.unitTexts());
     // The station is locked while a login password is stored (the password windows unlock
     // it); the profile table follows the parameter password. A password file this account
     // cannot read locks both: it is not a file without passwords.
     const PasswordSettings passwords;
-    link.setStationUnlocked(passwords.readable() && passwords.login().isEmpty());
+    m_session.setStationUnlocked(passwords.readable() && passwords.login().isEmpty());
     profilePageStartUp();
     if (!passwords.readable())
         setParameterListLocked(true);

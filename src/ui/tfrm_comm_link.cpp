@@ -27,7 +27,6 @@ void TfrmComm::wireLink()
     TfrmCommActions& a = *m_actions;
 
     link.setSerialSettingsProvider([this] { return readSerialSettings(); });
-    link.setLanguage(m_session.language());
 
     connect(&link, &StationLink::panelStateDecoded, this, &TfrmComm::showPanelState);
     connect(&link, &StationLink::helloAnswered, this, [this](const QString& text) { setStatusPanelText(0, text); });
@@ -81,15 +80,16 @@ void TfrmComm::wireLink()
         m_actions->actnComunica->setChecked(checked);
         updateLinkActionStates();
     });
-    connect(&link, &StationLink::recordingUncheckedByGiveUp, this,
-            [this] { m_actions->actnRecord->setChecked(false); });
+    // The session owns the recording switch: actnRecord shows it (also when the link switches
+    // it off because the station is gone) and its handler changes it through the session.
+    connect(&m_session, &StationSession::recordingChanged, this,
+            [this](bool on) { m_actions->actnRecord->setChecked(on); });
 
     connect(a.actnComunica, &QAction::triggered, this, &TfrmComm::onCommunicationTriggered);
     connect(a.actnSayHello, &QAction::triggered, this, &TfrmComm::sayHello);
     connect(a.N2, &QAction::triggered, this, &TfrmComm::comPortSetting);
-    // The link reads the recording switch from actnRecord, whoever sets it.
     connect(a.actnRecord, &QAction::toggled, this, [this](bool on) {
-        m_link->setRecording(on);
+        m_session.setRecording(on);
         updateLinkActionStates();
     });
     connect(m_livePanel->btnStart, &QPushButton::clicked, this,
@@ -179,10 +179,8 @@ void TfrmComm::comPortSetting()
     TfrmSetCOM dialog(m_paths.settingsFile(), this);
     if (dialog.exec() != QDialog::Accepted)
         return;
+    // A reopen reads the sampling interval and ChangePCBMode into the session again.
     m_link->comPortSettingAccepted(dialog.baudChoice(), readSerialSettings());
-    // ReopenPort re-read these.
-    m_programSettings.samplingInterval = m_link->samplingInterval();
-    m_programSettings.changePcbMode = m_link->ChangePCBMode();
 }
 
 // --- language ---------------------------------------------------------------------------
@@ -201,7 +199,6 @@ void TfrmComm::switchLanguage(Language lang)
     retranslateUi();
     m_actions->actnEnglish->setChecked(now == Language::English);
     m_actions->actnChinese->setChecked(now == Language::Chinese);
-    m_link->setLanguage(now);
     // In this order: the record windows (charts from the last to the first, the header page,
     // the recording target's caption), then the profile table's headings and word cells.
     m_recordWindows->applyLanguage();

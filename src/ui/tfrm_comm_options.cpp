@@ -25,7 +25,7 @@ void TfrmComm::options()
     view.irSensor = image.isIrSensor();
     view.communicationOn = m_actions->actnComunica->isChecked();
     view.flow = image.flow();
-    view.samplingInterval = m_link->samplingInterval();
+    view.samplingInterval = m_session.samplingInterval();
     view.running = m_livePanel->startTag() == 0;
     view.recording = m_actions->actnRecord->isChecked();
     dialog.fill(view);
@@ -62,10 +62,8 @@ void TfrmComm::options()
                       .arg(intervalText));
         return;
     }
-    m_link->setSamplingInterval(*interval);
-    m_programSettings.samplingInterval = *interval;
-    m_link->setChangePCBMode(dialog.changePcbModeChosen());
-    m_programSettings.changePcbMode = dialog.changePcbModeChosen();
+    m_session.setSamplingInterval(*interval);
+    m_session.setChangePcbMode(dialog.changePcbModeChosen());
     // As shown: without the separator OK may have added to the stored value.
     m_programSettings.savePath = dialog.savePathText();
 }

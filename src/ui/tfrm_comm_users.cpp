@@ -4,7 +4,6 @@
 
 #include <QAction>
 
-#include "link/station_link.h"
 #include "ui/protection_commands.h"
 #include "ui/tfrm_comm_actions.h"
 #include "ui/tfrm_logon.h"
@@ -14,7 +13,7 @@
 
 void TfrmComm::installUsers()
 {
-    auto loginPassword = [this] { ProtectionCommands::loginPasswordCommand(this, *m_link, m_session.language()); };
+    auto loginPassword = [this] { ProtectionCommands::loginPasswordCommand(this, m_session); };
     connect(m_actions->actnIRProtect, &QAction::triggered, this, loginPassword);
     connect(this, &TfrmComm::firstStartLoginRequested, this, loginPassword);
     connect(m_actions->actnParamProtect, &QAction::triggered, this, [this] {

@@ -82,13 +82,13 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(p->btnStart->text(), QStringLiteral("Exit"), 10000);
         // Locked again while the process runs (as after a restart of the program): Exit is a
         // safety action and still stops the station, without the refusal.
-        s.frm->link().setStationUnlocked(false);
+        s.frm->session().setStationUnlocked(false);
         const int refusalsBefore = watcher.seen.size();
         QTest::mouseClick(p->btnStart, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(s.station->count(QStringLiteral("stop")) >= 1, 10000);
         QTRY_COMPARE_WITH_TIMEOUT(p->btnStart->text(), QStringLiteral("Begin"), 10000);
         QCOMPARE(watcher.seen.size(), refusalsBefore);
-        s.frm->link().setStationUnlocked(true);
+        s.frm->session().setStationUnlocked(true);
 
         // A board change with "Employee No." on: the login, one log entry, the profile written
         // to the station, then the process.

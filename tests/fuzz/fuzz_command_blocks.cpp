@@ -6,6 +6,7 @@
 #include "fuzz_common.h"
 #include "link/station_link.h"
 #include "link/status_decoder.h"
+#include "shell/station_session.h"
 #include "support/fake_clock.h"
 #include "support/fake_port.h"
 
@@ -19,7 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static FakePort port;
     static FakeClock clock;
-    static StationLink link(port, clock);
+    static StationSession session;
+    static StationLink link(port, clock, session);
     const QByteArray bytes = fuzzBytes(data, size);
     link.loadCommandBlocks(fuzzFile(bytes, QStringLiteral("stru.ssf")));
     decodePanelState(link.commandBlock(), Language::English, UnitTexts());

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "link/station_link.h"
+#include "shell/station_session.h"
 #include "support/fake_clock.h"
 #include "support/fake_port.h"
 #include "support/fake_recording_target.h"
@@ -17,12 +18,15 @@ struct LinkFixture
     FakeClock clock;
     FakeWaits waits;
     FakeRecordingTarget target;
+    // The interface state the link reads; Chinese, as the station's own texts are.
+    StationSession session;
     bool hasTarget = true;
     std::unique_ptr<StationLink> link;
 
     LinkFixture()
     {
-        link = std::make_unique<StationLink>(port, clock);
+        session.setLanguage(Language::Chinese);
+        link = std::make_unique<StationLink>(port, clock, session);
         link->setWaits(&waits);
         waits.advance = [this](int ms) { clock.advance(uint32_t(ms)); };
         link->setRecordingTargetProvider([this]() -> RecordingTarget* { return hasTarget ? &target : nullptr; });

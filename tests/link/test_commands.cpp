@@ -109,7 +109,7 @@ private slots:
         QCOMPARE(f.waits.log.size(), 20);
         QCOMPARE(f.port.writes.size(), 1);
 
-        f.link->setRecording(true);
+        f.session.setRecording(true);
         hooks.calls.clear();
         hooks.wanted = false;
         f.link->Begin(1, &hooks);
@@ -161,7 +161,7 @@ private slots:
         f.alive();
         f.receiveFrame(status());
         f.port.writes.clear();
-        f.link->setStationUnlocked(false);
+        f.session.setStationUnlocked(false);
         QSignalSpy refused(f.link.get(), &StationLink::sendCommandRefused);
         Hooks hooks;
         f.link->Begin(1, &hooks);
@@ -207,7 +207,7 @@ private slots:
         f.receiveFrame(running);
         QCOMPARE(f.link->panelState().btnStartTag, 0);
         f.port.writes.clear();
-        f.link->setStationUnlocked(unlocked);
+        f.session.setStationUnlocked(unlocked);
         QSignalSpy refused(f.link.get(), &StationLink::sendCommandRefused);
         const uint32_t clicked = f.clock.now();
         f.link->Begin(f.link->panelState().btnStartTag, nullptr);
@@ -295,7 +295,7 @@ private slots:
     {
         LinkFixture f;
         f.alive();
-        f.link->setStationUnlocked(false);
+        f.session.setStationUnlocked(false);
         QSignalSpy refused(f.link.get(), &StationLink::sendCommandRefused);
         f.link->comPortSettingAccepted(QStringLiteral("9600"), SerialSettings());
         QCOMPARE(refused.count(), 1);
@@ -310,7 +310,7 @@ private slots:
         StationStatus image = status();
         QVERIFY(f.link->SendCommand(image));
         QVERIFY(image.writeRequest());
-        f.link->setStationUnlocked(false);
+        f.session.setStationUnlocked(false);
         StationStatus other = status();
         QVERIFY(!f.link->SendCommand(other));
         QVERIFY(!other.writeRequest());
@@ -327,8 +327,8 @@ private slots:
         s.BAUTRATE = 3;
         QVERIFY(f.link->ReopenPort(s)); // the fake port starts open: closed first
         QCOMPARE(f.port.closeCount, 1);
-        QCOMPARE(f.link->samplingInterval(), 2.5f);
-        QVERIFY(f.link->ChangePCBMode());
+        QCOMPARE(f.session.samplingInterval(), 2.5f);
+        QVERIFY(f.session.changePcbMode());
         QCOMPARE(f.port.lastBaud, 19200);
         QCOMPARE(text.count(), 2);
         QCOMPARE(text[0][0].toString(), QStringLiteral("com closed"));
@@ -374,7 +374,7 @@ private slots:
     {
         QFETCH(float, seconds);
         LinkFixture f;
-        f.link->setSamplingInterval(seconds);
+        f.session.setSamplingInterval(seconds);
         QTEST(uint(f.probe().samplingIntervalMs()), "ms");
     }
 
@@ -391,7 +391,7 @@ private slots:
         QCOMPARE(f.link->commandBlock().byte(3), uint8_t(0x5A));
         QVERIFY(f.link->communicationOn());
         QVERIFY(f.link->timerActive());
-        QVERIFY(f.link->recording());
+        QVERIFY(f.session.recording());
     }
 
     void missingCommandBlockFile_data()

@@ -121,7 +121,7 @@ private slots:
         LinkFixture f;
         f.alive();
         f.port.inject(wire(stationFrame()));
-        f.link->setStationUnlocked(false);
+        f.session.setStationUnlocked(false);
         QSignalSpy refused(f.link.get(), &StationLink::sendCommandRefused);
 
         applyOptionsToStation(*f.link, 3, true);

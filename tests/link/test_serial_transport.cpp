@@ -10,6 +10,7 @@
 #include "link/serial_settings.h"
 #include "link/serial_transport.h"
 #include "link/station_link.h"
+#include "shell/station_session.h"
 #include "support/frames.h"
 #include "support/station_link_test_access.h"
 
@@ -171,7 +172,8 @@ private slots:
         PtyPair pty;
         QVERIFY(pty.ok());
         SerialTransport t;
-        StationLink link(t, SystemClock::instance());
+        StationSession session;
+        StationLink link(t, SystemClock::instance(), session);
         SerialSettings settings;
         settings.devicePath = pty.slave();
         QVERIFY(link.ReopenPort(settings));

@@ -158,12 +158,12 @@ private slots:
         f.communicationOn();
         UnitTexts units;
         units.celsius = QStringLiteral("degC");
-        f.link->setUnitTexts(units);
+        f.session.settings().celsiusText = units.celsius;
         f.receiveFrame(status());
         QCOMPARE(f.link->panelState().btnStartCaption, QStringLiteral("开始"));
         QCOMPARE(f.link->panelState().Label38, QStringLiteral("℃"));
 
-        f.link->setLanguage(Language::English);
+        f.session.setLanguage(Language::English);
         QCOMPARE(f.link->panelState().Label13, QStringLiteral("焊接")); // until a frame arrives
         f.receiveFrame(status());
         const PanelState& p = f.link->panelState();
@@ -201,7 +201,7 @@ private slots:
     {
         LinkFixture f;
         f.communicationOn();
-        f.link->setStationUnlocked(false);
+        f.session.setStationUnlocked(false);
         QSignalSpy refused(f.link.get(), &StationLink::sendCommandRefused);
         f.link->finishFlowChangeOnNextStatus(false);
         f.receiveFrame(status());

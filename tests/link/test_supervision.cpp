@@ -120,7 +120,7 @@ private slots:
         QFETCH(uint32_t, period);
         LinkFixture f;
         f.alive();
-        f.link->setSamplingInterval(interval);
+        f.session.setSamplingInterval(interval);
         f.link->touchLastCommandTick();
         const QList<uint32_t> polls = run(f, 4 * period + 30, true);
         QCOMPARE(polls.size(), 4);
@@ -143,7 +143,7 @@ private slots:
     {
         QFETCH(float, interval);
         LinkFixture f;
-        f.link->setSamplingInterval(interval);
+        f.session.setSamplingInterval(interval);
         QTEST(f.probe().samplingIntervalMs(), "ms");
     }
 
@@ -216,7 +216,7 @@ private slots:
         QCOMPARE(times[1] - times[0], 20u);
         QCOMPARE(gaveUp.count(), 1);
         QCOMPARE(unchecked.count(), 1);
-        QVERIFY(!f.link->recording());
+        QVERIFY(!f.session.recording());
         QVERIFY(!f.link->communicationOn());
         QVERIFY(!f.probe().helloAcknowledged());
         QVERIFY(!f.link->timerActive());
@@ -239,7 +239,7 @@ private slots:
         QCOMPARE(f.probe().timerInterval(), 60);
         QVERIFY(f.probe().helloAcknowledged());
         QVERIFY(f.link->communicationOn());
-        QVERIFY(f.link->recording());
+        QVERIFY(f.session.recording());
         QCOMPARE(gaveUp.count(), 0);
         f.receiveFrame(status()); // the poll of that tick answered
         f.port.writes.clear();
@@ -251,7 +251,7 @@ private slots:
     {
         LinkFixture f;
         f.alive();
-        f.link->setSamplingInterval(1.0f);
+        f.session.setSamplingInterval(1.0f);
         const uint32_t start = f.clock.now();
         f.link->recordingSwitchedOn();
         QCOMPARE(f.probe().nextSampleTick(), start + 1000);
@@ -281,7 +281,7 @@ private slots:
     {
         LinkFixture f;
         f.alive();
-        f.link->setSamplingInterval(1.0f);
+        f.session.setSamplingInterval(1.0f);
         f.link->recordingSwitchedOn();
         f.receiveFrame(status(110));
         run(f, 1020, true); // the first sample, then its poll answered

@@ -69,7 +69,7 @@ private slots:
         // The times go on over the gap; the values repeat the sample before it.
         QCOMPARE(m.data(m.index(5, ProcessValuesModel::Time)).toString(), QStringLiteral("5.0"));
         QCOMPARE(m.data(m.index(5, ProcessValuesModel::Tc)), m.data(m.index(2, ProcessValuesModel::Tc)));
-        m.setLanguage(Language::Chinese);
+        m.setLanguageSource([] { return Language::Chinese; });
         QCOMPARE(m.data(m.index(4, 0), Qt::ToolTipRole).toString(), ProcessValuesModel::staleText(Language::Chinese));
         QVERIFY(ProcessValuesModel::staleText(Language::Chinese) != ProcessValuesModel::staleText(Language::English));
     }

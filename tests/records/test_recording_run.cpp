@@ -6,6 +6,7 @@
 #include "records/process_values_model.h"
 #include "records/record_profile.h"
 #include "records/recording.h"
+#include "shell/station_session.h"
 #include "support/fake_clock.h"
 #include "support/fake_port.h"
 #include "support/fake_waits.h"
@@ -18,14 +19,14 @@ namespace {
 class RecordingAdapter : public RecordingTarget
 {
 public:
-    explicit RecordingAdapter(const StationLink*& link) : m_link(link) {}
+    explicit RecordingAdapter(const StationSession& session) : m_session(session) {}
     void setCelsius(bool c) override { record.setCelsius(c); }
     bool isActiveWindow() const override { return true; }
     void RefreshHeaderFromStation(const StationStatus& s) override { record.RefreshHeaderFromStation(s); }
     void ShowHeader() override {}
     void TakeSample(const StationStatus& s) override
     {
-        record.TakeSample(s, m_link->samplingInterval());
+        record.TakeSample(s, m_session.samplingInterval());
         sampleTicks.append(nowAtSample ? nowAtSample() : 0);
     }
 
@@ -34,7 +35,7 @@ public:
     std::function<uint32_t()> nowAtSample;
 
 private:
-    const StationLink*& m_link;
+    const StationSession& m_session;
 };
 
 StationStatus frame(uint16_t tc, uint8_t stateFlags = 0, uint8_t outputFlags = 0x0F)
@@ -83,18 +84,17 @@ private:
     FakePort m_port;
     FakeClock m_clock;
     FakeWaits m_waits;
+    StationSession m_session;
     std::unique_ptr<StationLink> m_link;
-    const StationLink* m_linkView = nullptr;
     std::unique_ptr<RecordingAdapter> m_target;
     StationStatus m_reply;
 };
 
 void TestRecordingRun::init()
 {
-    m_link = std::make_unique<StationLink>(m_port, m_clock);
-    m_linkView = m_link.get();
+    m_link = std::make_unique<StationLink>(m_port, m_clock, m_session);
     m_link->setWaits(&m_waits);
-    m_target = std::make_unique<RecordingAdapter>(m_linkView);
+    m_target = std::make_unique<RecordingAdapter>(m_session);
     m_target->nowAtSample = [this] { return m_clock.now(); };
     m_target->record.isNewRecord = true;
     m_link->setRecordingTargetProvider([this]() -> RecordingTarget* { return m_target.get(); });
@@ -124,7 +124,7 @@ void TestRecordingRun::tick(uint32_t ms)
 
 void TestRecordingRun::recordOn(float interval)
 {
-    m_link->setSamplingInterval(interval);
+    m_session.setSamplingInterval(interval);
     m_target->record.startRecording(m_link->statusImage(), interval);
     m_link->recordingSwitchedOn();
 }
@@ -190,7 +190,7 @@ void TestRecordingRun::recordingAgainKeepsTheDots()
     while (m_target->record.samples.size() < 3)
         tick(60);
     m_target->record.dots.append({2, 25, 12});
-    m_link->setRecording(false);
+    m_session.setRecording(false);
     recordOn(1.5f);
     QVERIFY(m_target->record.samples.isEmpty());
     QCOMPARE(m_target->record.dots.size(), 1);
@@ -331,7 +331,7 @@ void TestRecordingRun::processTableGrowsRowByRow()
     QVERIFY(!model.extend(r.samples));
 
     QCOMPARE(model.headerData(ProcessValuesModel::Time, Qt::Horizontal).toString(), QStringLiteral("time(s)"));
-    model.setLanguage(Language::Chinese);
+    model.setLanguageSource([] { return Language::Chinese; });
     QCOMPARE(model.headerData(ProcessValuesModel::Time, Qt::Horizontal).toString(), QStringLiteral("时间(s)"));
     QCOMPARE(model.headerData(ProcessValuesModel::Tb, Qt::Horizontal).toString(), QStringLiteral("Tb"));
     model.clear();

@@ -25,7 +25,8 @@ class RecordWindowsFixture
 {
 protected:
     QTemporaryDir m_dir;
-    // The language of the charts and reports, as the main window holds it.
+    // The language of the charts and reports, the sampling interval and the recording
+    // switch, as the main window holds them.
     StationSession m_session;
     UiLanguage m_uiLanguage{m_session};
     std::unique_ptr<QWidget> m_frame;
@@ -50,10 +51,10 @@ protected:
         m_layout->setContentsMargins(0, 0, 0, 0);
         m_layout->addWidget(m_area);
         m_actions = new TfrmCommActions(m_frame.get());
-        m_link = std::make_unique<StationLink>(m_port, m_clock);
+        m_link = std::make_unique<StationLink>(m_port, m_clock, m_session);
         m_link->setWaits(&m_waits);
-        QObject::connect(m_actions->actnRecord, &QAction::toggled, m_link.get(),
-                         [this](bool on) { m_link->setRecording(on); });
+        QObject::connect(m_actions->actnRecord, &QAction::toggled, &m_session,
+                         [this](bool on) { m_session.setRecording(on); });
 
         RecordWindowsContext c;
         c.actions = m_actions;

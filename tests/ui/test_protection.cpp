@@ -120,7 +120,7 @@ private slots:
         writePasswords("Login", "Pw");
         auto frm = start();
         QVERIFY(frm);
-        QVERIFY(!frm->link().stationUnlocked());
+        QVERIFY(!frm->session().stationUnlocked());
         stationIdle();
         ModalWatcher watcher;
 
@@ -143,7 +143,7 @@ private slots:
         frm->actions().actnIRProtect->trigger();
         QCOMPARE(watcher.seen,
                  (QStringList{"frmIRPassSet", "passwords aren't increct!", "frmIRPassSet", "have logined Success."}));
-        QVERIFY(frm->link().stationUnlocked());
+        QVERIFY(frm->session().stationUnlocked());
         QCOMPARE(IniFile(passwordFile()).readString("IRPaswd", "Login"), QStringLiteral("Pw"));
 
         QTest::mouseClick(frm->livePanel()->btnStart, Qt::LeftButton);
@@ -178,7 +178,7 @@ private slots:
             auto frm = start();
             QVERIFY(frm);
             QCOMPARE(watcher.seen, (QStringList{"frmIRPassSet", message}));
-            QVERIFY(frm->link().stationUnlocked());
+            QVERIFY(frm->session().stationUnlocked());
             IniFile pw(passwordFile());
             QCOMPARE(pw.readString("IRPaswd", "Login"), password);
             QCOMPARE(pw.readBool("IRPaswd", "inistoin", true), false);
@@ -188,7 +188,7 @@ private slots:
         auto frm = start();
         QVERIFY(frm);
         QVERIFY(watcher.seen.isEmpty());
-        QCOMPARE(frm->link().stationUnlocked(), password.isEmpty());
+        QCOMPARE(frm->session().stationUnlocked(), password.isEmpty());
     }
 
     void cancelledFirstStartAsksNeverAgain()
@@ -212,7 +212,7 @@ private slots:
         auto frm = start();
         QVERIFY(frm);
         QVERIFY(watcher.seen.isEmpty());
-        QVERIFY(frm->link().stationUnlocked());
+        QVERIFY(frm->session().stationUnlocked());
     }
 
     void parameterPasswordProtectsTheTableUntilUnlocked()

@@ -72,7 +72,7 @@ private slots:
         const QString passwordFile = QDir::toNativeSeparators(notAFolder + QStringLiteral("/IRpaswd.ini"));
         ModalWatcher& watcher = *m_watcher;
         TfrmComm& frm = shownWindow();
-        QVERIFY(!frm.link().stationUnlocked());
+        QVERIFY(!frm.session().stationUnlocked());
         QVERIFY(frm.parameterListLocked());
         // The first-start flag reads as set in an empty file: its window is not offered.
         QCOMPARE(watcher.seen.size(), 1);
@@ -85,7 +85,7 @@ private slots:
             QCOMPARE(watcher.seen.size(), 1);
             QVERIFY(watcher.seen.first().contains(passwordFile));
         }
-        QVERIFY(!frm.link().stationUnlocked());
+        QVERIFY(!frm.session().stationUnlocked());
         QVERIFY(frm.parameterListLocked());
     }
 };

@@ -422,7 +422,7 @@ private slots:
         TfrmComm& frm = shownWindow();
         answerHello();
         receive(frame(25, 25, true, false, false, 0x0F, 0, 3));
-        frm.link().setStationUnlocked(unlocked);
+        frm.session().setStationUnlocked(unlocked);
         m_port.writes.clear();
         ModalWatcher watcher;
         QTest::mouseClick(frm.livePanel()->btnStart, Qt::LeftButton);

@@ -262,9 +262,9 @@ private slots:
                  "[Option]\nlanguage=0\nintrals=2\nsavePath=" + backup.toLocal8Bit() + sep + "\nChangePCBMode=1\n");
         QCOMPARE(frm.programSettings().savePath, backup);
         QCOMPARE(frm.programSettings().samplingInterval, 2.0f);
-        QCOMPARE(frm.link().samplingInterval(), 2.0f);
+        QCOMPARE(frm.session().samplingInterval(), 2.0f);
         QVERIFY(frm.programSettings().changePcbMode);
-        QVERIFY(frm.link().ChangePCBMode());
+        QVERIFY(frm.session().changePcbMode());
         QCOMPARE(StationLinkTestAccess(frm.link()).lastCommandTick(), m_clock.now());
 
         QCOMPARE(m_port.writes.size(), 1);
@@ -299,7 +299,7 @@ private slots:
         QCOMPARE(readAll(settingsFile()), before);
         QVERIFY(m_port.writes.isEmpty());
         QVERIFY(frm.link().statusImage().bytes() == image.bytes());
-        QCOMPARE(frm.link().samplingInterval(), 1.5f);
+        QCOMPARE(frm.session().samplingInterval(), 1.5f);
         QVERIFY(!frm.programSettings().changePcbMode);
     }
 
@@ -319,8 +319,8 @@ private slots:
         QCOMPARE(ini.readBytes("Option", "intrals"), QByteArray());
         QCOMPARE(ini.readBytes("Option", "savePath"), QByteArray("/nowhere/else"));
         QCOMPARE(m_port.writes.size(), 1); // the station step ran
-        QCOMPARE(frm.link().samplingInterval(), 0.7f);
-        QVERIFY(!frm.link().ChangePCBMode());
+        QCOMPARE(frm.session().samplingInterval(), 0.7f);
+        QVERIFY(!frm.session().changePcbMode());
         QVERIFY(frm.programSettings().savePath.isEmpty());
     }
 
