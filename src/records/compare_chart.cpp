@@ -7,6 +7,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPolygon>
+#include <QStringList>
 
 #include "records/compare_runs.h"
 #include "records/record_chart.h"
@@ -40,11 +41,32 @@ void textAt(QPainter& p, int x, int top, const QString& text)
     p.drawText(QPoint(x, top + p.fontMetrics().ascent()), text);
 }
 
+// The room for a run's line in the legend, in pixels.
+constexpr int kLegendWidth = 330;
+// A file name is never shortened below this, however long what follows it is.
+constexpr int kShortestName = 60;
+
 } // namespace
 
 QColor runColour(int i)
 {
     return kColours[size_t(std::clamp(i, 0, int(kColours.size()) - 1))];
+}
+
+QString legendLine(const RunComparison& c, int i, Language language, const QFontMetrics& metrics, int width)
+{
+    const bool chinese = language == Language::Chinese;
+    const RunComparison::Run& run = c.runs()[i];
+    const QString head = QStringLiteral("%1. ").arg(i + 1);
+    QString tail;
+    if (run.judgement.index)
+        tail += QStringLiteral("  %1 %").arg(*run.judgement.index, 0, 'f', 1);
+    const int rank = int(c.ranking().indexOf(i)) + 1;
+    tail += chinese ? QStringLiteral("  第 %1 名").arg(rank) : QStringLiteral("  rank %1").arg(rank);
+    if (run.notCrossed)
+        tail += chinese ? QStringLiteral("（未达液相线）") : QStringLiteral(" (never at the liquidus)");
+    const int room = std::max(kShortestName, width - metrics.horizontalAdvance(head + tail));
+    return head + metrics.elidedText(run.fileName, Qt::ElideMiddle, room) + tail;
 }
 
 double chartTime(const RunComparison& c, int run, double time)
@@ -59,7 +81,6 @@ int draw(QImage& image, const RunComparison& c, const ChartStyle& style)
         return 1;
     const QList<RunComparison::Run>& runs = c.runs();
     const bool celsius = runs.first().record.isCelsius();
-    const bool chinese = style.language == Language::Chinese;
     const double shift = shiftOf(c);
     double last = 0;
     for (int i = 0; i < runs.size(); ++i)
@@ -106,8 +127,16 @@ int draw(QImage& image, const RunComparison& c, const ChartStyle& style)
         p.drawPolyline(tc);
     }
 
-    // The legend, top right: the runs in the order given, then what the two lines mean.
-    const int left = RecordChart::Width - 300;
+    // The legend, top right: the runs in the order given, then what the two lines mean. It
+    // moves left when a line is still wider than its room.
+    const int textLeft = 32;
+    int widest = 0;
+    QStringList lines;
+    for (int i = 0; i < runs.size(); ++i) {
+        lines << legendLine(c, i, style.language, p.fontMetrics(), kLegendWidth);
+        widest = std::max(widest, p.fontMetrics().horizontalAdvance(lines.last()));
+    }
+    const int left = std::min(RecordChart::Width - kLegendWidth - 40, RecordChart::Width - 8 - textLeft - widest);
     const int rowHeight = 16;
     int top = 12;
     const auto sampleLine = [&](int row, const QColor& colour, Qt::PenStyle pen, const QString& text) {
@@ -116,20 +145,10 @@ int draw(QImage& image, const RunComparison& c, const ChartStyle& style)
         p.setPen(QPen(colour, 2, pen, Qt::FlatCap));
         p.drawLine(left + 2, mid, left + 26, mid);
         p.setPen(Qt::black);
-        textAt(p, left + 32, rowTop, text);
+        textAt(p, left + textLeft, rowTop, text);
     };
-    const QList<int> ranking = c.ranking();
-    for (int i = 0; i < runs.size(); ++i) {
-        QString text = QStringLiteral("%1. %2").arg(i + 1).arg(runs[i].fileName);
-        const std::optional<double>& index = runs[i].judgement.index;
-        if (index)
-            text += QStringLiteral("  %1 %").arg(*index, 0, 'f', 1);
-        text += chinese ? QStringLiteral("  第 %1 名").arg(ranking.indexOf(i) + 1)
-                        : QStringLiteral("  rank %1").arg(ranking.indexOf(i) + 1);
-        if (runs[i].notCrossed)
-            text += chinese ? QStringLiteral("（未达液相线）") : QStringLiteral(" (never at the liquidus)");
-        sampleLine(i, runColour(i), Qt::SolidLine, p.fontMetrics().elidedText(text, Qt::ElideMiddle, 260));
-    }
+    for (int i = 0; i < runs.size(); ++i)
+        sampleLine(i, runColour(i), Qt::SolidLine, lines[i]);
     top += int(runs.size()) * rowHeight + 4;
     sampleLine(0, Qt::black, Qt::SolidLine, QStringLiteral("Tc"));
     sampleLine(1, Qt::black, Qt::DashLine, QStringLiteral("Tb"));

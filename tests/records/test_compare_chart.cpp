@@ -1,6 +1,7 @@
 // The overlay of compared runs: lined up at the liquidus, runs that crossed it at different
 // times of their own cross it at the same place on the chart.
 
+#include <QPainter>
 #include <QtTest>
 
 #include "records/compare_chart.h"
@@ -27,6 +28,8 @@ class TestCompareChart : public QObject
 
 private slots:
     void liquidusAlignmentMovesTheCurves();
+    void legendShortensOnlyTheName_data();
+    void legendShortensOnlyTheName();
 };
 
 void TestCompareChart::liquidusAlignmentMovesTheCurves()
@@ -61,6 +64,45 @@ void TestCompareChart::liquidusAlignmentMovesTheCurves()
     QVERIFY2(std::abs(earlyMoved - late) <= 1, qPrintable(QStringLiteral("%1 %2").arg(earlyMoved).arg(late)));
     QVERIFY(lateMoved == -1 || std::abs(lateMoved - late) <= 1);
     QCOMPARE(CompareChart::chartTime(atLiquidus, 0, 0), atLiquidus.runs()[1].offset - atLiquidus.runs()[0].offset);
+}
+
+void TestCompareChart::legendShortensOnlyTheName_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("tail");
+    const QString longName = QStringLiteral("2026-12-13 10-01-06 MB-2000 main board rev C U7 second try.sld");
+    QTest::newRow("short name, whole") << int(Language::English) << QStringLiteral("cold.sld")
+                                       << QStringLiteral("2. cold.sld  460.0 %  rank 2 (never at the liquidus)");
+    // The elision used to take the index and rank with it, or leave "…7 %" of 1046.7 %.
+    QTest::newRow("long name, English") << int(Language::English) << longName
+                                        << QStringLiteral("  460.0 %  rank 2 (never at the liquidus)");
+    QTest::newRow("long name, Chinese") << int(Language::Chinese) << longName
+                                        << QStringLiteral("  460.0 %  第 2 名（未达液相线）");
+}
+
+void TestCompareChart::legendShortensOnlyTheName()
+{
+    QFETCH(int, language);
+    QFETCH(QString, name);
+    QFETCH(QString, tail);
+    using CompareFixture::triangle;
+    // The second run peaks at 150 °C: below the liquidus, index |149 - 241| / 20 (its samples turn at 149).
+    const QList<QPair<QString, Recording>> runs{{QStringLiteral("good.sld"), triangle(241)}, {name, triangle(150)}};
+    const RunComparison c = RunComparison::of(runs, CompareFixture::peakWindow(), RunComparison::Alignment::Liquidus);
+    QVERIFY(c.runs()[1].notCrossed);
+    QImage image = RecordChart::newImage();
+    QPainter p(&image);
+    const QFontMetrics metrics = p.fontMetrics();
+    const int width = 330;
+    const QString line = CompareChart::legendLine(c, 1, Language(language), metrics, width);
+    QVERIFY2(line.endsWith(tail), qPrintable(line));
+    QVERIFY2(line.startsWith(QStringLiteral("2. ") + name.left(4)), qPrintable(line));
+    QVERIFY2(metrics.horizontalAdvance(line) <= width, qPrintable(line));
+    if (name.size() > 20)
+        QVERIFY2(line.contains(QChar(0x2026)), qPrintable(line));
+    QCOMPARE(CompareChart::legendLine(c, 0, Language(language), metrics, width).left(11),
+             QStringLiteral("1. good.sld"));
 }
 
 QTEST_MAIN(TestCompareChart)
