@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -134,6 +135,10 @@ QStringList migrationStep(int version, bool server)
         return {QStringLiteral("CREATE INDEX runs_by_date ON runs (recorded_at)"),
                 QStringLiteral("CREATE INDEX runs_by_board ON runs (board, recorded_at)"),
                 QStringLiteral("CREATE INDEX runs_by_serial ON runs (serial, component_ref)")};
+    case 3:
+        // The heat cycles of a listed run: every run of its serial in date order, read from
+        // the index alone.
+        return {QStringLiteral("CREATE INDEX runs_by_serial_date ON runs (serial, recorded_at, id, component_ref)")};
     default:
         return {};
     }
@@ -384,7 +389,11 @@ QString RunCatalog::whereClause(const RunFilter& f, QStringList* binds) const
 QList<RunEntry> RunCatalog::runs(const RunFilter& filter) const
 {
     QStringList binds;
-    const QStringList columns = runColumns();
+    // Every column a run is made of: the headline is in the profile, the date of cataloguing
+    // is nobody's concern here, and every column fetched is converted for every row.
+    QStringList columns = runColumns();
+    columns.removeOne(QStringLiteral("headline"));
+    columns.removeOne(QStringLiteral("catalogued_at"));
     QString sql = QStringLiteral("SELECT id,") + columns.join(QLatin1Char(',')) + QStringLiteral(" FROM runs")
                   + whereClause(filter, &binds) + QStringLiteral(" ORDER BY recorded_at DESC, id DESC");
     if (filter.limit >= 0)
@@ -420,56 +429,78 @@ QList<RunEntry> RunCatalog::runs(const RunFilter& filter) const
         e.sampleInterval = q.value(i++).toDouble();
         e.sampleCount = q.value(i++).toInt();
         e.profile = profiles(q.value(i++).toString());
-        ++i; // headline: also in the profile
         e.window = windows(q.value(i++).toString());
         e.windowIndex = optionalOf(q.value(i++));
         e.verdict = q.value(i++).toString();
-        ++i; // catalogued_at
         for (ProcessFigure f : kProcessFigures)
             e.figures[size_t(f)] = optionalOf(q.value(i++));
         list << e;
     }
     q.finish();
-    countHeatCycles(filter, &list);
+    countHeatCycles(&list);
     return list;
 }
 
 // One more query for the whole list: every run of the listed serials, whichever station and
-// date, oldest first, counted here. A run with a reference is a cycle of that component, one
-// without a cycle of the whole board, as heatCycles() counts them before Begin.
-void RunCatalog::countHeatCycles(const RunFilter& filter, QList<RunEntry>* list) const
+// date, counted here serial by serial in date order. A run with a reference is a cycle of
+// that component, one without a cycle of the whole board, as heatCycles() counts them
+// before Begin. The serials go in as one JSON array rather than as the list's filter again,
+// and the runs come in the order of the serial index, so the database neither runs the
+// filter twice nor sorts.
+void RunCatalog::countHeatCycles(QList<RunEntry>* list) const
 {
     QHash<qint64, qsizetype> listed;
     listed.reserve(list->size());
-    for (qsizetype i = 0; i < list->size(); ++i)
-        if (!list->at(i).serial.isEmpty())
-            listed.insert(list->at(i).id, i);
+    QStringList serials;
+    serials.reserve(list->size());
+    for (qsizetype i = 0; i < list->size(); ++i) {
+        const RunEntry& e = list->at(i);
+        if (e.serial.isEmpty())
+            continue;
+        listed.insert(e.id, i);
+        serials << e.serial;
+    }
     if (listed.isEmpty())
         return;
-    QStringList binds;
-    QString serials = QStringLiteral("SELECT serial FROM runs") + whereClause(filter, &binds);
-    if (filter.limit >= 0)
-        serials += QStringLiteral(" ORDER BY recorded_at DESC, id DESC LIMIT %1").arg(filter.limit);
+    serials.sort();
+    serials.erase(std::unique(serials.begin(), serials.end()), serials.end());
+    const QString ofSerials = m_server ? QStringLiteral("serial = ANY(ARRAY(SELECT json_array_elements_text(?::json)))")
+                                       : QStringLiteral("serial IN (SELECT value FROM json_each(?))");
     QSqlQuery q(QSqlDatabase::database(m_connection, false));
     q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT id, serial, component_ref FROM runs WHERE serial <> '' AND serial IN (") + serials
-              + QStringLiteral(") ORDER BY recorded_at, id"));
-    for (const QString& b : binds)
-        q.addBindValue(b);
+    q.prepare(QStringLiteral("SELECT id, serial, component_ref FROM runs WHERE ") + ofSerials
+              + QStringLiteral(" ORDER BY serial, recorded_at, id"));
+    q.addBindValue(
+        QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(serials)).toJson(QJsonDocument::Compact)));
     if (!q.exec()) {
         m_error = QStringLiteral("Cannot count the heat cycles: ") + q.lastError().text();
         return;
     }
-    QHash<QString, int> ofBoard;
-    QHash<QPair<QString, QString>, int> ofComponent;
+    // The runs of one serial come together: its counts start afresh with the next. A board
+    // has a few components, looked up in a short list.
+    QString serial;
+    int board = 0;
+    QList<QPair<QString, int>> ofComponent;
+    auto componentCycle = [&](const QString& reference) {
+        for (QPair<QString, int>& c : ofComponent)
+            if (c.first == reference)
+                return ++c.second;
+        ofComponent.append(qMakePair(reference, 1));
+        return 1;
+    };
     while (q.next()) {
-        const QString serial = q.value(1).toString();
+        const QString runSerial = q.value(1).toString();
+        if (runSerial != serial) {
+            serial = runSerial;
+            board = 0;
+            ofComponent.clear();
+        }
         const QString reference = q.value(2).toString();
-        const int board = ++ofBoard[serial];
-        const int component = reference.isEmpty() ? board : ++ofComponent[qMakePair(serial, reference)];
+        ++board;
+        const int cycle = reference.isEmpty() ? board : componentCycle(reference);
         const auto at = listed.constFind(q.value(0).toLongLong());
         if (at != listed.cend())
-            (*list)[*at].heatCycle = component;
+            (*list)[*at].heatCycle = cycle;
     }
 }
 

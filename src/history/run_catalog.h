@@ -41,7 +41,7 @@ struct RunFilter
 class RunCatalog
 {
 public:
-    static constexpr int SchemaVersion = 2;
+    static constexpr int SchemaVersion = 3;
 
     RunCatalog();
     ~RunCatalog();
@@ -95,7 +95,7 @@ private:
     bool migrate(int upTo);
     bool fail(const QString& what, const QString& driverText);
     QString whereClause(const RunFilter& filter, QStringList* binds) const;
-    void countHeatCycles(const RunFilter& filter, QList<RunEntry>* list) const;
+    void countHeatCycles(QList<RunEntry>* list) const;
 
     QString m_connection;
     bool m_server = false;

@@ -73,6 +73,60 @@ private slots:
         QCOMPARE(again.count({}), 1);
     }
 
+    // A history of the version before the serial and date index: opened, given the index,
+    // runs and their heat cycles as they were.
+    void migratesToSerialDateIndexKeepingCycles_data() { backends(); }
+    void migratesToSerialDateIndexKeepingCycles()
+    {
+        QFETCH(QString, backend);
+        {
+            RunCatalog c;
+            QVERIFY(open(c, backend, 2));
+            for (int n = 0; n < 4; ++n) {
+                RunEntry e =
+                    HistoryFixture::entry(n, QStringLiteral("SN-1"), n == 2 ? QString() : QStringLiteral("U7"));
+                QCOMPARE(c.add(e), RunCatalog::Added::Added);
+            }
+        }
+        RunCatalog c;
+        QVERIFY(open(c, backend));
+        QCOMPARE(c.schemaVersion(), 3);
+        QSqlQuery q(QSqlDatabase::database(c.connectionName()));
+        QVERIFY(
+            q.exec(backend == QLatin1String("sqlite")
+                       ? QStringLiteral("SELECT name FROM sqlite_master WHERE name = 'runs_by_serial_date'")
+                       : QStringLiteral("SELECT indexname FROM pg_indexes WHERE indexname = 'runs_by_serial_date'")));
+        QVERIFY(q.next());
+        QList<int> cycles;
+        for (const RunEntry& e : c.runs({}))
+            cycles.prepend(e.heatCycle);
+        QCOMPARE(cycles, (QList<int>{1, 2, 3, 3})); // the run without a reference is the board's third
+    }
+
+    // Serials are what a scanner typed: quotes, backslashes, commas, braces and any script
+    // reach the heat cycles as they are, and a serial never counts another's runs.
+    void heatCyclesOfAnySerial_data() { backends(); }
+    void heatCyclesOfAnySerial()
+    {
+        QFETCH(QString, backend);
+        RunCatalog c;
+        QVERIFY(open(c, backend));
+        const QStringList serials = {QStringLiteral("SN\"7\\\\,{x}"), QStringLiteral("板-7 ü"), QStringLiteral("SN-7"),
+                                     QStringLiteral("sn-7"),          QStringLiteral(" SN-7"),  QStringLiteral("NULL")};
+        int n = 0;
+        for (int round = 1; round <= 2; ++round)
+            for (const QString& serial : serials) {
+                RunEntry e = HistoryFixture::entry(n++, serial, QStringLiteral("U1"));
+                QCOMPARE(c.add(e), RunCatalog::Added::Added);
+            }
+        RunFilter newest;
+        newest.limit = int(serials.size());
+        const QList<RunEntry> runs = c.runs(newest);
+        QCOMPARE(runs.size(), serials.size());
+        for (const RunEntry& e : runs)
+            QVERIFY2(e.heatCycle == 2, qPrintable(e.serial));
+    }
+
     void refusesSchemaOfNewerProgram_data() { backends(); }
     void refusesSchemaOfNewerProgram()
     {
