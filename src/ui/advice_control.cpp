@@ -210,7 +210,7 @@ void AdviceControl::adviseWindow(TfrmChild* window)
 {
     if (!window)
         return;
-    const Recording& record = window->record();
+    const Recording& record = window->document().recording();
     runAdvice({{record.header, record.samples}}, {window->windowTitle()}, false);
 }
 

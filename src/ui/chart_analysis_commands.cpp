@@ -18,23 +18,19 @@ ChartAnalysisCommands::ChartAnalysisCommands(TfrmCommActions& actions, std::func
     TfrmCommActions& a = m_actions;
     connect(a.actnLineDot, &QAction::triggered, this, &ChartAnalysisCommands::switchCursor);
     connect(a.actnLineDot, &QAction::toggled, this, [this] { updateActionStates(); });
+    // The dots are the document's: it keeps them in its journal and says they changed, and
+    // the controller redraws on that. A fifth dot is refused silently.
     connect(a.actnAddAnaly, &QAction::triggered, this, [this] {
-        // A fifth dot is refused silently.
-        TfrmChild* w = m_active();
-        if (w && w->AddAnalysisDot())
-            emit dotsChanged(w);
+        if (TfrmChild* w = m_active())
+            w->document().addAnalysisDot(w->chartView()->analysisCursor());
     });
     connect(a.actnErase, &QAction::triggered, this, [this] {
-        if (TfrmChild* w = m_active()) {
-            w->eraseLastAnalysisDot();
-            emit dotsChanged(w);
-        }
+        if (TfrmChild* w = m_active())
+            w->document().eraseLastAnalysisDot();
     });
     connect(a.actnAEraseall, &QAction::triggered, this, [this] {
-        if (TfrmChild* w = m_active()) {
-            w->eraseAllAnalysisDots();
-            emit dotsChanged(w);
-        }
+        if (TfrmChild* w = m_active())
+            w->document().eraseAllAnalysisDots();
     });
     connect(a.actnOrignalSize, &QAction::triggered, this, [this] {
         if (TfrmChild* w = m_active())

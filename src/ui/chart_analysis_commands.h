@@ -11,7 +11,8 @@ class TfrmCommActions;
 // The main window's analysis, line and zoom commands acting on the active record window:
 // actnLineDot, actnAddAnaly, actnErase, actnAEraseall, actnOrignalSize, actnManlZoom,
 // actnShitWindow and actnFitTo. Their checked states are the program's, shared by all
-// record windows; the cursor, the dots and the zoom mode belong to each window.
+// record windows; the cursor and the zoom mode belong to each window, the dots to its
+// document.
 class ChartAnalysisCommands : public QObject
 {
     Q_OBJECT
@@ -24,8 +25,6 @@ public:
 signals:
     // The window's chart needs drawing again (the cursor switched).
     void chartChanged(TfrmChild* window);
-    // The window's analysis dots changed: the chart needs drawing and the record keeping.
-    void dotsChanged(TfrmChild* window);
 
 private:
     void switchCursor(bool on);

@@ -147,7 +147,7 @@ void FiguresPanel::refresh()
         reloadProcessWindow();
     const TfrmChild* w = m_windows ? m_windows->activeRecordWindow() : nullptr;
     const bool recording = w && w == m_windows->recordingTarget() && m_windows->actions().actnRecord->isChecked();
-    showFigures(w ? &w->record() : nullptr, recording);
+    showFigures(w ? &w->document().recording() : nullptr, recording);
     m_stale = false;
 }
 

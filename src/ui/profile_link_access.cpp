@@ -49,7 +49,7 @@ void ProfileLinkAccess::setRecordingTargetRowFields(const RecordRowFields& field
 {
     // Adding a profile row and uploading one write into the record window that records.
     if (TfrmChild* target = m_records.recordingTarget())
-        RecordProfile::applyRowFields(target->record().header, fields);
+        target->document().applyRowFields(fields);
 }
 
 void ProfileLinkAccess::refreshRecordingHeader()
@@ -78,11 +78,11 @@ ActiveRecordKind ProfileLinkAccess::activeRecordKind() const
     const TfrmChild* w = m_records.activeRecordWindow();
     if (!w)
         return ActiveRecordKind::None;
-    return w->record().savedOrLoaded ? ActiveRecordKind::Stored : ActiveRecordKind::Unsaved;
+    return w->document().isSavedOrLoaded() ? ActiveRecordKind::Stored : ActiveRecordKind::Unsaved;
 }
 
 ProfileParameters ProfileLinkAccess::activeRecordParameters() const
 {
     const TfrmChild* w = m_records.activeRecordWindow();
-    return w ? RecordProfile::parametersOf(w->record().header) : ProfileParameters{};
+    return w ? RecordProfile::parametersOf(w->document().recording().header) : ProfileParameters{};
 }

@@ -49,10 +49,8 @@ QList<TfrmChild*> RecordWindows::offerJournals()
     if (m_context.journalFolder.isEmpty())
         return opened;
     holdSessionMark();
-    for (const QString& path : RecordJournal::pending(m_context.journalFolder)) {
-        // The window that records now has its own journal open.
-        if (m_target && m_target->journalPath() == path)
-            continue;
+    // Not the journals the open documents write or hold (the one that records now).
+    for (const QString& path : m_documents.pendingJournals()) {
         // Held while it is offered; one that another session writes or shows is not ours.
         RecordJournal journal;
         QString reason;
@@ -79,12 +77,10 @@ QList<TfrmChild*> RecordWindows::offerJournals()
             continue;
 
         TfrmChild* w = makeRecordWindow();
-        w->record() = std::move(contents.record);
-        w->adoptJournal(std::move(journal));
-        w->setUnsaved(true);
+        w->document().recover(std::move(contents.record), std::move(journal));
         showActiveRecord(w);
         drawChart(w);
-        w->setWindowTitle(tr("Recovered recording of %1").arg(dateText(w->record().header.recordDate)));
+        w->setWindowTitle(tr("Recovered recording of %1").arg(dateText(w->document().recording().header.recordDate)));
         opened << w;
     }
     updateActionStates();
@@ -102,20 +98,6 @@ void RecordWindows::holdSessionMark()
             tr("Another Tamsel session is running on this station folder (%1). The recordings it keeps are not "
                "offered here.")
                 .arg(QDir::toNativeSeparators(QFileInfo(m_context.journalFolder).absolutePath())));
-}
-
-void RecordWindows::startJournal(TfrmChild* w)
-{
-    QString error;
-    if (!m_context.journalFolder.isEmpty() && !w->startJournal(m_context.journalFolder, &error))
-        journalFailed(error);
-}
-
-void RecordWindows::journalChanges(TfrmChild* w)
-{
-    QString error;
-    if (!w->journalChanges(&error))
-        journalFailed(error);
 }
 
 void RecordWindows::journalFailed(const QString& reason)
@@ -146,8 +128,8 @@ bool RecordWindows::offerSalvage(TfrmChild* w, const QString& path)
     if (!TranslatedMessageBox::confirm(m_context.dialogParent, question))
         return false;
     // Unsaved and without a file name: a save asks for a new name, the damaged file stays.
-    w->record() = std::move(salvaged);
-    w->setUnsaved(true);
+    w->document().setRecording(std::move(salvaged));
+    w->document().setUnsaved(true);
     showActiveRecord(w);
     drawChart(w);
     w->setWindowTitle(tr("Salvaged from %1").arg(QDir::toNativeSeparators(path)));

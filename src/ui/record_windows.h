@@ -4,6 +4,7 @@
 #include <memory>
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -13,6 +14,7 @@
 #include "link/recording_target.h"
 #include "records/chart_style.h"
 #include "records/process_values_model.h"
+#include "records/record_documents.h"
 #include "records/run_rules.h"
 #include "shell/run_options.h"
 #include "ui/operator_input_panel.h"
@@ -55,10 +57,11 @@ struct RecordWindowsContext
 // actnSaveas their behaviour and enabled states, and owns the process-values table tsGrid1
 // and the "Operator defined input" page, which always show the active record window.
 //
-// It also owns the recording target: the one window that New made and that receives the
-// link's samples. The link sees this object as its RecordingTarget while there is such a
-// window, and everything the link asks of the target goes through here. The record windows
-// themselves are views that never call back.
+// It holds the record documents (RecordDocuments) the windows show, among them the recording
+// target: the one document New made, which receives the link's samples. The link sees this
+// object as its RecordingTarget while there is such a document, and everything the link asks
+// of the target goes through here. The record windows themselves are views that never call
+// back; what they show is redrawn when their document says it changed.
 class RecordWindows : public QObject, public RecordingTarget
 {
     Q_OBJECT
@@ -75,9 +78,17 @@ public:
     QTableView* processValuesTable() const { return m_table; }
     ProcessValuesModel& processValuesModel() { return m_model; }
 
-    TfrmChild* recordingTarget() const { return m_target; }
-    // What the link samples into: this object while a window is the recording target.
-    RecordingTarget* linkTarget() { return m_target ? this : nullptr; }
+    // The open record documents and which of them receives samples.
+    RecordDocuments& documents() { return m_documents; }
+    // The window of the recording target.
+    TfrmChild* recordingTarget() const { return windowOf(m_documents.target()); }
+    // The window that shows a document, if any.
+    TfrmChild* windowOf(const RecordDocument* document) const
+    {
+        return document ? m_windowOf.value(document) : nullptr;
+    }
+    // What the link samples into: this object while a document is the recording target.
+    RecordingTarget* linkTarget() { return m_documents.target() ? this : nullptr; }
     TfrmChild* activeRecordWindow() const;
     QList<TfrmChild*> windows() const;
 
@@ -108,8 +119,6 @@ public:
 
     // The chart of a window drawn again with the program's interval, line width and language.
     void drawChart(TfrmChild* window);
-    // A window's record changed outside a sample (dots): redrawn and journalled.
-    void recordChanged(TfrmChild* window);
     TfrmCommActions& actions() const { return *m_context.actions; }
     Language language() const;
     ChartStyle chartStyle() const;
@@ -187,8 +196,8 @@ private:
     void showHeaderOf(TfrmChild* window);
     void showActiveRecord(TfrmChild* window);
     void recordingFull();
-    void startJournal(TfrmChild* window);
-    void journalChanges(TfrmChild* window);
+    void sampleAdded(TfrmChild* window);
+    void setTarget(TfrmChild* window);
     void journalFailed(const QString& reason);
     double now() const;
     QString chooseFile(FileDialog kind);
@@ -211,11 +220,12 @@ private:
     bool offerSalvage(TfrmChild* window, const QString& path);
 
     RecordWindowsContext m_context;
+    RecordDocuments m_documents;
     ProcessValuesModel m_model;
     QPointer<OperatorInputPanel> m_panel;
     QPointer<QTableView> m_table;
-    QPointer<TfrmChild> m_target;
     QList<TfrmChild*> m_windows;
+    QHash<const RecordDocument*, TfrmChild*> m_windowOf;
     bool m_saving = false;
     bool m_closingAfterImport = false;
     bool m_sessionEnding = false;

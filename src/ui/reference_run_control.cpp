@@ -116,7 +116,7 @@ void ReferenceRunControl::follow(TfrmChild* window)
     m_window = window;
     m_curve.reset();
     m_watch.reset();
-    const Recording& run = window->record();
+    const Recording& run = window->document().recording();
     const QString file = m_references.referenceOf(RecordHeader::text(run.header.boardName),
                                                   RecordHeader::text(run.header.componentName));
     if (!file.isEmpty()) {
@@ -140,15 +140,16 @@ void ReferenceRunControl::sampleTaken(TfrmChild* window)
 {
     // A new recording (its first sample) or another window: which reference it follows is
     // decided again from the profile the record names.
-    if (window != m_window || window->record().samples.size() == 1)
+    const Recording& run = window->document().recording();
+    if (window != m_window || run.samples.size() == 1)
         follow(window);
     if (!m_curve) {
         showDeviation(QString());
         return;
     }
-    const RecordSample& sample = window->record().samples.last();
+    const RecordSample& sample = run.samples.last();
     const std::optional<double> deviation = m_curve->deviation(sample);
-    const QString unit = window->record().isCelsius() ? QStringLiteral("°C") : QStringLiteral("°F");
+    const QString unit = run.isCelsius() ? QStringLiteral("°C") : QStringLiteral("°F");
     showDeviation(deviation ? tr("Tc - reference: %1 %2").arg(QString::asprintf("%+.1f", *deviation), unit)
                             : tr("Tc - reference: beyond its end"));
     if (m_watch.leftBand(sample, *m_curve, m_band)) {

@@ -83,7 +83,8 @@ std::optional<ReportOutput::Source> ReportOutput::sourceOf(TfrmChild* window)
             m_parent, tr("The report template \"%1\" cannot be used: %2").arg(QDir::toNativeSeparators(path), why));
         return std::nullopt;
     }
-    const ReportSource source{window->record(), style, reportFigures(window->record(), m_paths.settingsFile(), style)};
+    const Recording& record = window->document().recording();
+    const ReportSource source{record, style, reportFigures(record, m_paths.settingsFile(), style)};
     return Source{engine.filled([&source](const QString& name) { return ReportVariable(name, source); }),
                   engine.templatePath(), reportPicture(window)};
 }

@@ -6,21 +6,28 @@
 #include <QMenu>
 #include <QVBoxLayout>
 
-#include "records/chart_analysis.h"
 #include "ui/record_chart_frame.h"
 #include "ui/record_chart_view.h"
 #include "ui/tfrm_comm_actions.h"
 
-TfrmChild::TfrmChild(TfrmCommActions& actions, double created, QWidget* parent) : QWidget(parent), m_record(created)
+TfrmChild::TfrmChild(TfrmCommActions& actions, std::shared_ptr<RecordDocument> document, QWidget* parent)
+    : QWidget(parent)
+    , m_document(std::move(document))
 {
     setObjectName(QStringLiteral("frmChild"));
-    m_frame = new RecordChartFrame(m_record, this);
+    m_frame = new RecordChartFrame(m_document->recording(), this);
     m_chart = m_frame->chartView();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_frame);
     buildMenus(actions);
     retranslateUi();
+}
+
+TfrmChild::~TfrmChild()
+{
+    // The chart reads the document; it goes before the window lets go of the document.
+    delete m_frame;
 }
 
 QMdiSubWindow* TfrmChild::subWindow() const
@@ -30,23 +37,7 @@ QMdiSubWindow* TfrmChild::subWindow() const
 
 void TfrmChild::DrawChart(float samplingInterval, const ChartStyle& style)
 {
-    m_chart->redraw(m_record.drawingInterval(samplingInterval), style);
-}
-
-bool TfrmChild::AddAnalysisDot()
-{
-    // The values of the last redraw with the cursor on.
-    return ChartAnalysis::AddAnalysisDot(m_record.dots, m_chart->analysisCursor());
-}
-
-void TfrmChild::eraseLastAnalysisDot()
-{
-    ChartAnalysis::eraseLastDot(m_record.dots);
-}
-
-void TfrmChild::eraseAllAnalysisDots()
-{
-    m_record.dots.clear();
+    m_chart->redraw(m_document->recording().drawingInterval(samplingInterval), style);
 }
 
 void TfrmChild::setNewFileCaption()

@@ -118,7 +118,8 @@ void TfrmComm::installRunExtras()
         if (!w || w != m_recordWindows->recordingTarget() || !m_actions->actnRecord->isChecked()
             || !m_runAlarms->options().alarmFigureOutside)
             return;
-        const ProcessFigures f = ProcessFigures::of(w->record().samples, w->record().header, *window);
+        const Recording& r = w->document().recording();
+        const ProcessFigures f = ProcessFigures::of(r.samples, r.header, *window);
         if (f.isEmpty())
             return;
         m_alarmWindow = w;
@@ -297,7 +298,7 @@ bool TfrmComm::exportActiveRecordCsv(const QString& chosen)
             return false;
     }
     QString error;
-    if (!SaveFile::writeWhole(target, RecordCsv::text(w->record()).toUtf8(), &error)) {
+    if (!SaveFile::writeWhole(target, RecordCsv::text(w->document().recording()).toUtf8(), &error)) {
         TranslatedMessageBox::error(this, tr("Cannot write \"%1\": %2").arg(QDir::toNativeSeparators(target), error));
         return false;
     }

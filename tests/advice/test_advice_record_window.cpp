@@ -124,7 +124,7 @@ private slots:
         QCOMPARE(cellFloat(t.Cell(S2, 2)), float(std::lround(suggested[ProfileValue::S2])));
         QVERIFY(!page.predictionCaption()->isHidden());
         // The record in the window is left as it was.
-        QCOMPARE(AdviceProfile::of(one->record().header)[ProfileValue::T3], m_profile[ProfileValue::T3]);
+        QCOMPARE(AdviceProfile::of(one->document().recording().header)[ProfileValue::T3], m_profile[ProfileValue::T3]);
     }
 };
 

@@ -78,11 +78,11 @@ int main(int argc, char** argv)
             recorded = windows->recordingTarget();
             started = true;
             frm->actions().actnRecord->trigger();
-            say(QStringLiteral("recording ") + recorded->journalPath());
+            say(QStringLiteral("recording ") + recorded->document().journalPath());
         }
         if (!recorded)
             return;
-        const QList<RecordSample>& samples = recorded->record().samples;
+        const QList<RecordSample>& samples = recorded->document().recording().samples;
         for (; printed < samples.size(); ++printed) {
             const RecordSample& s = samples[printed];
             say(QStringLiteral("sample %1 %2 %3 %4").arg(printed).arg(number(s.time), number(s.tc), number(s.tb)));

@@ -170,11 +170,11 @@ private slots:
                                   qPrintable(watcher.seen.join(QLatin1Char('|'))), 10000);
         TfrmChild* recovered = nullptr;
         for (TfrmChild* w : s.frm->recordWindows()->windows())
-            if (w->journalPath() == left.value(0))
+            if (w->document().journalPath() == left.value(0))
                 recovered = w;
         QVERIFY(recovered);
-        QCOMPARE(recovered->record().samples, contents.record.samples);
-        QVERIFY(recovered->record().header == contents.record.header);
+        QCOMPARE(recovered->document().recording().samples, contents.record.samples);
+        QVERIFY(recovered->document().recording().header == contents.record.header);
         s.frm.reset();
     }
 

@@ -44,10 +44,10 @@ private slots:
 
         s.station->send("start");
         QTRY_VERIFY_WITH_TIMEOUT(s.station->count(QStringLiteral("start flow=")) == 1, 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(recorded->record().samples.size() >= 8, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(recorded->document().recording().samples.size() >= 8, 30000);
         a.actnRecord->trigger();
         QVERIFY(!a.actnRecord->isChecked());
-        const QList<RecordSample> samples = recorded->record().samples;
+        const QList<RecordSample> samples = recorded->document().recording().samples;
 
         QVERIFY(windows->activeRecordWindow() == recorded);
         QVERIFY(windows->saveAs());
@@ -56,7 +56,7 @@ private slots:
         a.actn_Open->trigger();
         TfrmChild* reopened = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((reopened = windows->activeRecordWindow()) != recorded && reopened, 5000);
-        const QList<RecordSample>& back = reopened->record().samples;
+        const QList<RecordSample>& back = reopened->document().recording().samples;
         QCOMPARE(back.size(), samples.size());
         bool climbed = false;
         for (int i = 0; i < samples.size(); ++i) {

@@ -53,7 +53,7 @@ void compareWithFile(TfrmChild* w, const QString& path)
 {
     Recording back;
     QVERIFY2(LoadRecord(back, path), qPrintable(path));
-    const QList<RecordSample>& samples = w->record().samples;
+    const QList<RecordSample>& samples = w->document().recording().samples;
     QVERIFY(samples.size() >= 4);
     QCOMPARE(back.samples.size(), samples.size());
     for (int i = 0; i < samples.size(); ++i)
@@ -145,7 +145,7 @@ private slots:
         TfrmChild* first = windows->recordingTarget();
         QVERIFY(first);
         a.actnRecord->trigger();
-        QTRY_VERIFY_WITH_TIMEOUT(first->record().samples.size() >= 4, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(first->document().recording().samples.size() >= 4, 10000);
 
         clickBegin(s);
         TfrmChild* second = windows->recordingTarget();
@@ -153,14 +153,14 @@ private slots:
         QVERIFY(a.actnRecord->isChecked());
         // The first run stopped whole and saved itself; nothing more goes into it.
         QTRY_COMPARE_WITH_TIMEOUT(recordFiles(runs).size(), 1, 5000);
-        const QList<RecordSample> kept = first->record().samples;
+        const QList<RecordSample> kept = first->document().recording().samples;
         QVERIFY(kept.size() >= 4);
         compareWithFile(first, QDir(runs).filePath(recordFiles(runs).first()));
-        QTRY_VERIFY_WITH_TIMEOUT(second->record().samples.size() >= 4, 10000);
-        QCOMPARE(first->record().samples.size(), kept.size());
+        QTRY_VERIFY_WITH_TIMEOUT(second->document().recording().samples.size() >= 4, 10000);
+        QCOMPARE(first->document().recording().samples.size(), kept.size());
         QTRY_VERIFY_WITH_TIMEOUT(s.station->count(QStringLiteral("idle")) == 1, ProcessMs);
         QTRY_COMPARE_WITH_TIMEOUT(recordFiles(runs).size(), 2, 5000);
-        QCOMPARE(first->record().samples.size(), kept.size());
+        QCOMPARE(first->document().recording().samples.size(), kept.size());
         QVERIFY2(watcher.seen.isEmpty(), qPrintable(watcher.seen.join(QLatin1Char('|'))));
     }
 
@@ -175,7 +175,7 @@ private slots:
         windows->setFileChooser([&](RecordWindows::FileDialog, const QString&) { return file; });
         TfrmChild* saved = windows->recordingTarget();
         a.actnRecord->trigger();
-        QTRY_VERIFY_WITH_TIMEOUT(saved->record().samples.size() >= 2, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(saved->document().recording().samples.size() >= 2, 10000);
         QVERIFY(windows->save());
         QVERIFY(windows->recordingTarget() == nullptr);
 
@@ -183,7 +183,7 @@ private slots:
         TfrmChild* run = windows->recordingTarget();
         QVERIFY(run && run != saved);
         QVERIFY(a.actnRecord->isChecked());
-        QTRY_VERIFY_WITH_TIMEOUT(run->record().samples.size() >= 4, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(run->document().recording().samples.size() >= 4, 10000);
         // No save path: the run goes to the program's file folder.
         QTRY_VERIFY_WITH_TIMEOUT(s.station->count(QStringLiteral("idle")) == 1, ProcessMs);
         const QString fileFolder = s.program + QStringLiteral("/file");
@@ -213,9 +213,9 @@ private slots:
         QCOMPARE(s.frm->statusPanelText(1), QStringLiteral("The run could not be saved"));
         // The run stays in its window, unsaved, with its journal; Save still reaches it.
         QVERIFY(windows->windows().contains(run));
-        QVERIFY(run->hasUnsavedSamples());
-        QVERIFY(run->record().samples.size() >= 4);
-        QVERIFY(!run->journalPath().isEmpty() && QFileInfo::exists(run->journalPath()));
+        QVERIFY(run->document().hasUnsavedSamples());
+        QVERIFY(run->document().recording().samples.size() >= 4);
+        QVERIFY(!run->document().journalPath().isEmpty() && QFileInfo::exists(run->document().journalPath()));
         QVERIFY(windows->recordingTarget() == run);
     }
 };

@@ -63,7 +63,7 @@ void compareWithFile(TfrmChild* w, const QString& path)
 {
     Recording back;
     QVERIFY2(LoadRecord(back, path), qPrintable(path));
-    const QList<RecordSample>& samples = w->record().samples;
+    const QList<RecordSample>& samples = w->document().recording().samples;
     QCOMPARE(back.samples.size(), samples.size());
     for (int i = 0; i < samples.size(); ++i)
         QVERIFY2(back.samples[i] == samples[i], qPrintable(QString::number(i)));
@@ -103,18 +103,18 @@ private slots:
         clickBegin(s);
         TfrmChild* run = windows->recordingTarget();
         QVERIFY(run);
-        QTRY_VERIFY_WITH_TIMEOUT(run->record().samples.size() >= 6, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(run->document().recording().samples.size() >= 6, 10000);
 
         s.station->kill();
         QTRY_VERIFY_WITH_TIMEOUT(!a.actnRecord->isChecked(), 20000);
         QVERIFY(s.frm->statusPanelText(1) != kRecording);
         QTRY_VERIFY_WITH_TIMEOUT(linkLostNoticeShown(s, run), 5000);
         QVERIFY(sounds >= 1);
-        const int kept = run->record().samples.size();
+        const int kept = run->document().recording().samples.size();
         QVERIFY(kept >= 6);
         QTRY_COMPARE_WITH_TIMEOUT(recordFiles(runs).size(), 1, 5000);
         compareWithFile(run, QDir(runs).filePath(recordFiles(runs).first()));
-        QVERIFY(!run->hasUnsavedSamples());
+        QVERIFY(!run->document().hasUnsavedSamples());
 
         // Plugged in again with the station idle: the run is over, nothing is recorded and
         // nothing of the run goes.
@@ -123,15 +123,15 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!windows->runWindow() && !windows->interruptedRun(), 10000);
         QVERIFY(!a.actnRecord->isChecked());
         QVERIFY(s.frm->statusPanelText(1) != kRecording);
-        QCOMPARE(run->record().samples.size(), kept);
+        QCOMPARE(run->document().recording().samples.size(), kept);
         QCOMPARE(recordFiles(runs).size(), 1);
 
         // Record: a new window records; the run stays as it was.
         a.actnRecord->trigger();
         TfrmChild* next = windows->recordingTarget();
         QVERIFY(next && next != run);
-        QTRY_VERIFY_WITH_TIMEOUT(next->record().samples.size() >= 2, 10000);
-        QCOMPARE(run->record().samples.size(), kept);
+        QTRY_VERIFY_WITH_TIMEOUT(next->document().recording().samples.size() >= 2, 10000);
+        QCOMPARE(run->document().recording().samples.size(), kept);
         compareWithFile(run, QDir(runs).filePath(recordFiles(runs).first()));
     }
 
@@ -159,7 +159,7 @@ private slots:
         clock.start();
         TfrmChild* run = windows->recordingTarget();
         QVERIFY(run);
-        QTRY_VERIFY_WITH_TIMEOUT(run->record().samples.size() >= 4, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(run->document().recording().samples.size() >= 4, 10000);
 
         // Lost: the station falls silent and the link gives up, or the adapter is pulled.
         if (how == QLatin1String("adapter"))
@@ -170,7 +170,7 @@ private slots:
         QCOMPARE(windows->interruptedRun(), run);
         QVERIFY(s.frm->statusPanelText(1) != kRecording);
         QTRY_VERIFY_WITH_TIMEOUT(linkLostNoticeShown(s, run), 5000);
-        const QList<RecordSample> before = run->record().samples;
+        const QList<RecordSample> before = run->document().recording().samples;
 
         if (how == QLatin1String("communication")) {
             s.station->send("silent off");
@@ -181,7 +181,7 @@ private slots:
             a.actnRecord->trigger();
             QVERIFY(a.actnRecord->isChecked());
             QCOMPARE(windows->recordingTarget(), run);
-            QVERIFY(run->record().samples.size() >= before.size());
+            QVERIFY(run->document().recording().samples.size() >= before.size());
             QCOMPARE(s.frm->statusPanelText(1), QStringLiteral("Record on: waiting for the station"));
             s.station->send("silent off");
         } else {
@@ -195,14 +195,14 @@ private slots:
         QCOMPARE(windows->runWindow(), run);
         // Two fresh samples after the gap.
         const auto freshAfterGap = [&] {
-            const QList<RecordSample>& now = run->record().samples;
+            const QList<RecordSample>& now = run->document().recording().samples;
             int fresh = 0;
             for (int i = int(before.size()); i < now.size(); ++i)
                 fresh += !now[i].stale;
             return fresh;
         };
         QTRY_VERIFY_WITH_TIMEOUT(freshAfterGap() >= 2, 10000);
-        const QList<RecordSample> after = run->record().samples;
+        const QList<RecordSample> after = run->document().recording().samples;
         const double elapsed = double(clock.elapsed()) / 1000.0;
         for (int i = 0; i < before.size(); ++i)
             QVERIFY2(after[i] == before[i], qPrintable(QString::number(i)));
@@ -213,7 +213,7 @@ private slots:
 
         // The run ends and saves itself whole, into the one file it has.
         QTRY_VERIFY_WITH_TIMEOUT(s.station->count(QStringLiteral("idle")) == 1, ProcessMs);
-        QTRY_VERIFY_WITH_TIMEOUT(!a.actnRecord->isChecked() && !run->hasUnsavedSamples(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!a.actnRecord->isChecked() && !run->document().hasUnsavedSamples(), 5000);
         QCOMPARE(recordFiles(runs).size(), 1);
         compareWithFile(run, QDir(runs).filePath(recordFiles(runs).first()));
         QVERIFY(sounds >= 2); // the lost link, the end of the process

@@ -33,7 +33,7 @@ class TestExitUnsaved : public QObject, public MainWindowFixture
             windows.TakeSample(s);
         }
         frm.actions().actnRecord->trigger();
-        QCOMPARE(windows.recordingTarget()->record().samples.size(), samples);
+        QCOMPARE(windows.recordingTarget()->document().recording().samples.size(), samples);
         QCOMPARE(journals().size(), 1);
     }
 

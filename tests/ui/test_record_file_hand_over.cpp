@@ -67,7 +67,7 @@ private slots:
         TfrmChild* active = m_frm->recordWindows()->activeRecordWindow();
         QVERIFY(active);
         QCOMPARE(active->windowTitle(), b);
-        QCOMPARE(active->record().samples.size(), 2);
+        QCOMPARE(active->document().recording().samples.size(), 2);
         QVERIFY(m_frm->recordWindows()->recordingTarget() != active);
     }
 

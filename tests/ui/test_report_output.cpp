@@ -71,7 +71,7 @@ void TestReportOutput::cleanup()
 TfrmChild* TestReportOutput::recordWithADot()
 {
     TfrmChild* w = m_windows->newRecord();
-    Recording& r = w->record();
+    Recording r = w->document().recording();
     r.header.operatorName = "Wang";
     r.header.componentName = "QFP100";
     r.header.desoldering = 1;
@@ -84,6 +84,7 @@ TfrmChild* TestReportOutput::recordWithADot()
         r.samples.append(s);
     }
     r.dots = {{100, 125, 75}};
+    w->document().setRecording(std::move(r));
     m_windows->drawChart(w);
     return w;
 }

@@ -82,7 +82,7 @@ private slots:
 
         drop(frm, {text, a});
         QCOMPARE(frm.recordWindows()->windows().size(), 1);
-        QCOMPARE(frm.recordWindows()->activeRecordWindow()->record().samples.size(), 5);
+        QCOMPARE(frm.recordWindows()->activeRecordWindow()->document().recording().samples.size(), 5);
         drop(frm, {b});
         QCOMPARE(frm.recordWindows()->windows().size(), 2);
         QCOMPARE(frm.recentFiles(), QStringList({b, a}));
