@@ -463,30 +463,169 @@ int referenceWidth(const ChartStyle& style)
     return style.lineWidth + 2;
 }
 
+// A curve's segments, with the stretches along one axis filled as rectangles. The painter
+// fills a short segment along an axis, or a point, as the rectangle around its ends widened
+// by the pen: width / 2 pixels before, (width - 1) / 2 after (the pixel tests of the
+// reference hold it to the painter). Consecutive such segments in one pixel column, as a
+// reference sampled finer than the time scale has, are therefore filled as one rectangle,
+// and so are those along one row, as a flat stretch has, at an even pen width. At an odd
+// width the painter's ends of a line along a row fall on pixel centres, and it rounds them
+// either way by the line's length and place; those segments go to the painter as they are,
+// like all others.
+class AxisRuns
+{
+public:
+    explicit AxisRuns(int penWidth) : m_before(penWidth / 2), m_after((penWidth - 1) / 2), m_rows(penWidth % 2 == 0) {}
+
+    void add(const QLine& l)
+    {
+        const int x1 = l.x1(), y1 = l.y1(), x2 = l.x2(), y2 = l.y2();
+        Run kind = Run::None;
+        if (std::abs(x2 - x1) <= kLongest && std::abs(y2 - y1) <= kLongest && inside(x1, y1) && inside(x2, y2)) {
+            if (x1 == x2 && y1 == y2)
+                kind = Run::Point;
+            else if (x1 == x2)
+                kind = Run::Column;
+            else if (y1 == y2 && m_rows)
+                kind = Run::Row;
+        }
+        if (kind == Run::None) {
+            finish();
+            lines.push_back(l);
+            return;
+        }
+        // Joined only where it goes on from the run, so that the run stays one stretch.
+        if (m_run != Run::None && x1 >= m_left && x1 <= m_right && y1 >= m_top && y1 <= m_bottom
+            && joins(kind, x1, y1)) {
+            m_left = std::min({m_left, x1, x2});
+            m_right = std::max({m_right, x1, x2});
+            m_top = std::min({m_top, y1, y2});
+            m_bottom = std::max({m_bottom, y1, y2});
+            if (m_run == Run::Point)
+                m_run = kind;
+            return;
+        }
+        finish();
+        m_run = kind;
+        m_left = std::min(x1, x2);
+        m_right = std::max(x1, x2);
+        m_top = std::min(y1, y2);
+        m_bottom = std::max(y1, y2);
+    }
+
+    void finish()
+    {
+        if (m_run != Run::None)
+            rects.emplace_back(QPoint(m_left - m_before, m_top - m_before),
+                               QPoint(m_right + m_after, m_bottom + m_after));
+        m_run = Run::None;
+    }
+
+    std::vector<QLine> lines;
+    std::vector<QRect> rects;
+
+private:
+    enum class Run { None, Point, Column, Row };
+    // The longest segment joined: short ones were checked against the painter.
+    static constexpr int kLongest = 64;
+
+    static bool inside(int x, int y) { return x >= 0 && x < W && y >= 0 && y < H; }
+    bool joins(Run kind, int x1, int y1) const
+    {
+        switch (m_run) {
+        case Run::Point:
+            return true;
+        case Run::Column:
+            return (kind == Run::Column || kind == Run::Point) && x1 == m_left;
+        case Run::Row:
+            return (kind == Run::Row || kind == Run::Point) && y1 == m_top;
+        case Run::None:
+            break;
+        }
+        return false;
+    }
+
+    int m_before;
+    int m_after;
+    bool m_rows;
+    Run m_run = Run::None;
+    // The end points of the run's segments lie within these.
+    int m_left = 0;
+    int m_right = 0;
+    int m_top = 0;
+    int m_bottom = 0;
+};
+
+// Opaque rectangles written straight into the chart's RGB32 image, cut to it; through the
+// painter into any other.
+void fillRects(QPainter& p, QImage* image, const std::vector<QRect>& rects, const QColor& colour)
+{
+    if (!image || image->format() != QImage::Format_RGB32) {
+        for (const QRect& r : rects)
+            p.fillRect(r, colour);
+        return;
+    }
+    const QRect whole = image->rect();
+    const quint32 c = 0xff000000u | colour.rgb();
+    quint32* bits = reinterpret_cast<quint32*>(image->bits());
+    const qsizetype perLine = image->bytesPerLine() / 4;
+    for (const QRect& r : rects) {
+        const QRect cut = r & whole;
+        for (int y = cut.top(); y <= cut.bottom() && !cut.isEmpty(); ++y)
+            std::fill_n(bits + y * perLine + cut.left(), cut.width(), c);
+    }
+}
+
 // The reference's curves from time 0, as far as they reach into the image: Tb first, so
-// Tc lies over it where they cross.
-void drawReference(QPainter& p, const ReferenceCurve& reference, int scale, double S, const ChartStyle& style)
+// Tc lies over it where they cross. Stretches along a pixel column or row are filled as one
+// rectangle (AxisRuns), which saves the painter most of its work on a long reference.
+void drawReference(QPainter& p, QImage* image, const ReferenceCurve& reference, int scale, double S,
+                   const ChartStyle& style, Segments segments)
 {
     const QList<RecordSample>& s = reference.samples();
     if (s.size() < 2)
         return;
     const int width = referenceWidth(style);
-    const int limit = W + width + 2;
+    const QPen tcPen = pen(kReferenceTc, width);
+    const QPen tbPen = pen(kReferenceTb, width);
     const auto x = [&](int i) { return roundCoordinate(double(s[i].time) * scale) + LeftX; };
     const auto y = [&](float v) { return roundCoordinate(b - v * S); };
-    std::vector<QLine> tc;
-    std::vector<QLine> tb;
+    if (segments == Segments::Every) {
+        p.setPen(tbPen);
+        for (int i = 1; i < s.size(); ++i)
+            p.drawLine(x(i - 1), y(s[i - 1].tb), x(i), y(s[i].tb));
+        p.setPen(tcPen);
+        for (int i = 1; i < s.size(); ++i)
+            p.drawLine(x(i - 1), y(s[i - 1].tc), x(i), y(s[i].tc));
+        return;
+    }
+    // x grows with i, so no segment from the first one starting beyond the pen's reach right
+    // of the image is seen.
+    const int limit = W + width + 2;
+    AxisRuns tc(width);
+    AxisRuns tb(width);
     int x0 = x(0);
+    int tc0 = y(s[0].tc);
+    int tb0 = y(s[0].tb);
     for (int i = 1; i < s.size() && x0 <= limit; ++i) {
         const int x1 = x(i);
-        tc.emplace_back(x0, y(s[i - 1].tc), x1, y(s[i].tc));
-        tb.emplace_back(x0, y(s[i - 1].tb), x1, y(s[i].tb));
+        const int tc1 = y(s[i].tc);
+        const int tb1 = y(s[i].tb);
+        tc.add(QLine(x0, tc0, x1, tc1));
+        tb.add(QLine(x0, tb0, x1, tb1));
         x0 = x1;
+        tc0 = tc1;
+        tb0 = tb1;
     }
-    p.setPen(pen(kReferenceTb, width));
-    p.drawLines(tb.data(), int(tb.size()));
-    p.setPen(pen(kReferenceTc, width));
-    p.drawLines(tc.data(), int(tc.size()));
+    // One colour's lines and rectangles do not change each other's pixels, whatever the order.
+    const auto draw = [&](AxisRuns& runs, const QPen& curvePen) {
+        runs.finish();
+        p.setPen(curvePen);
+        p.drawLines(runs.lines.data(), int(runs.lines.size()));
+        fillRects(p, image, runs.rects, curvePen.color());
+    };
+    draw(tb, tbPen);
+    draw(tc, tcPen);
 }
 
 // Along the top of the chart, the stretches of the run outside the reference's band.
@@ -618,7 +757,7 @@ int DrawChart(QImage& image, const Recording& record, float interval, const Char
     drawAxes(p, axis, celsius, style);
     drawLegend(p, style);
     if (reference)
-        drawReference(p, *reference, axis.scale, S, style);
+        drawReference(p, &image, *reference, axis.scale, S, style, segments);
     if (record.header.overlayOn == 1)
         Overlay(p, record.header, axis.scale, S).draw();
     drawSamples(p, &image, record, interval, axis.scale, S, style, segments);

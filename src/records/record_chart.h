@@ -27,8 +27,9 @@ int timeScaleFor(float lastTime);
 // Pixels per degree.
 double verticalScale(bool celsius);
 
-// Visible: samples right of the image are skipped and equal band cells filled as one;
-// Every: each segment and cell on its own. Both give the same pixels.
+// Visible: samples right of the image are skipped, equal band cells filled as one and the
+// reference's segments along one pixel column or row joined; Every: each segment and cell
+// on its own. Both give the same pixels.
 enum class Segments { Visible, Every };
 
 // Draws the whole chart into `image` (see newImage) and returns the time scale used.

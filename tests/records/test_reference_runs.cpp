@@ -32,6 +32,36 @@ Recording ramp(int n, float interval, float start, float perSecond)
     return r;
 }
 
+// A reference of `n` samples at `interval` of a given shape: the desoldering run; Tc and Tb
+// crossing with noise, several samples to a pixel column; flat at one temperature; or
+// jumping between values far off the image and on it.
+enum class Shape { Desoldering, Noisy, Flat, Wild };
+Recording referenceOfShape(Shape shape, int n, float interval)
+{
+    Recording r = DesolderingProcess::make(n, interval);
+    QRandomGenerator rng(n);
+    const float wild[] = {-1e9f, -40, 0, 150, 151, 300, 1e9f};
+    for (RecordSample& s : r.samples) {
+        switch (shape) {
+        case Shape::Desoldering:
+            break;
+        case Shape::Noisy:
+            s.tb = s.tc + float(rng.bounded(21)) - 10;
+            s.tc += float(rng.bounded(9)) - 4;
+            break;
+        case Shape::Flat:
+            s.tc = 200;
+            s.tb = 120;
+            break;
+        case Shape::Wild:
+            s.tc = wild[rng.bounded(7)];
+            s.tb = wild[rng.bounded(7)];
+            break;
+        }
+    }
+    return r;
+}
+
 bool isReferencePixel(const QColor& c)
 {
     return c == QColor(255, 170, 170) || c == QColor(170, 170, 255) || c == QColor(255, 128, 0);
@@ -55,6 +85,8 @@ private slots:
     void fahrenheitRunFollowsACelsiusReference();
     void chartWithoutReferenceIsUnchanged();
     void chartDrawsTheReferenceBehindTheRun();
+    void joinedReferenceSegmentsKeepTheirPixels_data();
+    void joinedReferenceSegmentsKeepTheirPixels();
 };
 
 void TestReferenceRuns::fileBytesAreTheLayout()
@@ -268,6 +300,54 @@ void TestReferenceRuns::chartDrawsTheReferenceBehindTheRun()
     RecordChart::DrawChart(every, run, 0.5f, style, RecordChart::Segments::Every);
     QCOMPARE(every, img);
     Q_UNUSED(isReferencePixel);
+}
+
+// The reference's segments joined along pixel columns and rows give the pixels of every
+// segment drawn on its own, at each pen width and time scale.
+void TestReferenceRuns::joinedReferenceSegmentsKeepTheirPixels_data()
+{
+    QTest::addColumn<int>("shape");
+    QTest::addColumn<int>("samples");
+    QTest::addColumn<float>("interval");
+    QTest::addColumn<int>("lineWidth");
+    for (int width : {1, 2, 3}) {
+        // 1 pixel a second: two samples to a column, long flat stretches.
+        QTest::addRow("desoldering, 65535 x 0.5 s, %d px", width) << int(Shape::Desoldering) << 65535 << 0.5f << width;
+        // 3 pixels a second at 0.1 s: zigzags within a column.
+        QTest::addRow("noisy, 3000 x 0.1 s, %d px", width) << int(Shape::Noisy) << 3000 << 0.1f << width;
+        // 4 pixels a second: no two samples in a column.
+        QTest::addRow("noisy, 200 x 1 s, %d px", width) << int(Shape::Noisy) << 200 << 1.0f << width;
+        // One line per curve, running off the right of the image.
+        QTest::addRow("flat, 2400 x 0.5 s, %d px", width) << int(Shape::Flat) << 2400 << 0.5f << width;
+        QTest::addRow("wild, 2000 x 0.5 s, %d px", width) << int(Shape::Wild) << 2000 << 0.5f << width;
+        QTest::addRow("wild, 300 x 0.1 s, %d px", width) << int(Shape::Wild) << 300 << 0.1f << width;
+    }
+}
+
+void TestReferenceRuns::joinedReferenceSegmentsKeepTheirPixels()
+{
+    QFETCH(int, shape);
+    QFETCH(int, samples);
+    QFETCH(float, interval);
+    QFETCH(int, lineWidth);
+    const Recording reference = referenceOfShape(Shape(shape), samples, interval);
+    Recording run = shifted(reference, [](int i) { return i % 7 == 0 ? 12.0 : 3.0; });
+    run.samples.resize(std::min(samples, 50));
+    ChartStyle style;
+    style.lineWidth = lineWidth;
+    style.reference = std::make_shared<ReferenceCurve>(reference, true, QStringLiteral("r.sld"));
+    style.referenceBand = 10;
+    QImage joined = RecordChart::newImage();
+    RecordChart::DrawChart(joined, run, interval, style);
+    QImage every = RecordChart::newImage();
+    RecordChart::DrawChart(every, run, interval, style, RecordChart::Segments::Every);
+    if (joined != every) {
+        int differing = 0;
+        for (int y = 0; y < RecordChart::Height; ++y)
+            for (int x = 0; x < RecordChart::Width; ++x)
+                differing += joined.pixel(x, y) != every.pixel(x, y);
+        QFAIL(qPrintable(QStringLiteral("%1 pixels differ").arg(differing)));
+    }
 }
 
 QTEST_MAIN(TestReferenceRuns)
