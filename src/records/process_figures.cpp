@@ -6,29 +6,45 @@
 #include <limits>
 #include <memory>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
-// The readings of a record, one array per quantity, in the doubles every figure is computed
-// in. Separate arrays let the passes below run over the values they need and nothing else:
-// the figures run after every sample while recording, over up to 65535 samples.
+// The readings of a record, one array per quantity. Separate arrays let the passes below run
+// over the values they need and nothing else: the figures run after every sample while
+// recording, over up to 65535 samples. They are kept as the floats the samples hold, half
+// the memory of doubles for every pass to go through, and every figure is computed in
+// doubles from them (a float widens to a double exactly, so the figures are the same).
 struct Readings
 {
-    std::unique_ptr<double[]> storage;
-    const double* t = nullptr;
-    const double* tc = nullptr;
-    const double* tb = nullptr;
+    std::unique_ptr<float[]> storage;
+    const float* t = nullptr;
+    const float* tc = nullptr;
+    const float* tb = nullptr;
     size_t n = 0;
     int stale = 0;
     bool tbMeasured = false;
+    double difference = 0; // the largest |Tc - Tb|, taken while the readings are gathered
     size_t size() const { return n; }
 };
 
-// One curve of the readings.
+// One curve of the readings, its times and values read as doubles.
 struct Curve
 {
-    const double* t;
-    const double* v;
+    const float* times;
+    const float* values;
     size_t n;
+
+    double t(size_t i) const { return times[i]; }
+    double v(size_t i) const { return values[i]; }
+    // The highest of the four points from i on: long stretches below a level are passed
+    // four points at a time.
+    double highestOfFour(size_t i) const
+    {
+        return std::max(std::max(values[i], values[i + 1]), std::max(values[i + 2], values[i + 3]));
+    }
 };
 
 // Sample times are floats (index times the interval); a window end that lies this close
@@ -56,10 +72,10 @@ Readings readingsOf(const QList<RecordSample>& samples)
     Readings r;
     const size_t count = size_t(samples.size());
     // One block for the three arrays, written once (no zeroing first).
-    r.storage.reset(new double[3 * count]);
-    double* t = r.storage.get();
-    double* tc = t + count;
-    double* tb = tc + count;
+    r.storage.reset(new float[3 * count]);
+    float* t = r.storage.get();
+    float* tc = t + count;
+    float* tb = tc + count;
     size_t n = 0;
     bool tbMeasured = false;
     float last = -std::numeric_limits<float>::infinity();
@@ -76,6 +92,8 @@ Readings readingsOf(const QList<RecordSample>& samples)
         t[n] = last = s.time;
         tc[n] = s.tc;
         tb[n] = s.tb;
+        const double e = std::abs(double(s.tc) - double(s.tb));
+        r.difference = e > r.difference ? e : r.difference;
         ++n;
     }
     r.t = t;
@@ -86,16 +104,17 @@ Readings readingsOf(const QList<RecordSample>& samples)
     return r;
 }
 
-// The largest value; four running maxima keep the comparisons from waiting on each other.
-double largest(const double* v, size_t n)
+// The highest value of a curve; four running maxima keep the comparisons from waiting on
+// each other.
+double highest(const Curve& c)
 {
-    double m[4] = {v[0], v[0], v[0], v[0]};
+    float m[4] = {c.values[0], c.values[0], c.values[0], c.values[0]};
     size_t i = 0;
-    for (; i + 4 <= n; i += 4)
-        for (int k = 0; k < 4; ++k)
-            m[k] = v[i + k] > m[k] ? v[i + k] : m[k];
-    for (; i < n; ++i)
-        m[0] = v[i] > m[0] ? v[i] : m[0];
+    for (; i + 4 <= c.n; i += 4)
+        for (size_t k = 0; k < 4; ++k)
+            m[k] = c.values[i + k] > m[k] ? c.values[i + k] : m[k];
+    for (; i < c.n; ++i)
+        m[0] = c.values[i] > m[0] ? c.values[i] : m[0];
     return std::max(std::max(m[0], m[1]), std::max(m[2], m[3]));
 }
 
@@ -106,10 +125,14 @@ void timesAbove(const Curve& c, double level1, double level2, double& above1, do
     // Only the stretch from the first to the last point at or above the lower level counts,
     // and a run spends most of its record below it (heating up, cooling down, idle).
     size_t first = 0;
-    while (first < c.n && c.v[first] < level1)
+    while (first + 4 <= c.n && c.highestOfFour(first) < level1)
+        first += 4;
+    while (first < c.n && c.v(first) < level1)
         ++first;
     size_t last = c.n;
-    while (last > first && c.v[last - 1] < level1)
+    while (last >= first + 4 && c.highestOfFour(last - 4) < level1)
+        last -= 4;
+    while (last > first && c.v(last - 1) < level1)
         --last;
     const size_t from = first > 0 ? first - 1 : 0;
     const size_t to = std::min(last + 1, c.n);
@@ -126,29 +149,29 @@ void timesAbove(const Curve& c, double level1, double level2, double& above1, do
     const auto cross = [&c](Level& l, size_t i, bool in) {
         if (in == l.in)
             return;
-        const double v0 = c.v[i - 1];
-        const double v1 = c.v[i];
-        const double dt = c.t[i] - c.t[i - 1];
+        const double v0 = c.v(i - 1);
+        const double v1 = c.v(i);
+        const double dt = c.t(i) - c.t(i - 1);
         // The part of the segment, as a fraction 0..1, where the value is below the level
         // when rising, above it when falling.
         const double a = (l.level - v0) / (v1 - v0);
         if (in) {
             l.total += (1 - a) * dt;
-            l.runStart = c.t[i];
+            l.runStart = c.t(i);
         } else {
-            l.total += (c.t[i - 1] - l.runStart) + a * dt;
+            l.total += (c.t(i - 1) - l.runStart) + a * dt;
         }
         l.in = in;
     };
     if (from < to) {
         for (Level& l : levels) {
-            l.in = c.v[from] >= l.level;
-            l.runStart = c.t[from];
+            l.in = c.v(from) >= l.level;
+            l.runStart = c.t(from);
         }
     }
     for (size_t i = from + 1; i < to; ++i) {
-        const bool in1 = c.v[i] >= levels[0].level;
-        const bool in2 = c.v[i] >= levels[1].level;
+        const bool in1 = c.v(i) >= levels[0].level;
+        const bool in2 = c.v(i) >= levels[1].level;
         if (in1 != levels[0].in || in2 != levels[1].in) {
             cross(levels[0], i, in1);
             cross(levels[1], i, in2);
@@ -156,7 +179,7 @@ void timesAbove(const Curve& c, double level1, double level2, double& above1, do
     }
     for (Level& l : levels)
         if (l.in && from < to)
-            l.total += c.t[to - 1] - l.runStart;
+            l.total += c.t(to - 1) - l.runStart;
     above1 = levels[0].total;
     above2 = levels[1].total;
 }
@@ -166,28 +189,83 @@ void timesAbove(const Curve& c, double level1, double level2, double& above1, do
 std::optional<double> lastRiseThrough(const Curve& c, size_t before, double level)
 {
     for (size_t i = before; i-- > 0;) {
-        if (c.v[i] <= level) {
-            const double v0 = c.v[i];
-            const double v1 = c.v[i + 1];
-            const double dt = c.t[i + 1] - c.t[i];
-            return c.t[i] + (v1 > v0 ? (level - v0) / (v1 - v0) * dt : 0.0);
+        if (c.v(i) <= level) {
+            const double v0 = c.v(i);
+            const double v1 = c.v(i + 1);
+            const double dt = c.t(i + 1) - c.t(i);
+            return c.t(i) + (v1 > v0 ? (level - v0) / (v1 - v0) * dt : 0.0);
         }
     }
     return std::nullopt;
 }
+
+// The slopes of the stretches a block of steps of steepestSlopes closed, kept as numerators
+// and denominators so the divisions, which would stall every step, run side by side over
+// the whole block.
+template <size_t Curves> struct SlopeBlock
+{
+    std::array<double, kSlopeRestart> denominator;
+    std::array<std::array<double, kSlopeRestart>, Curves> numerator;
+    size_t size = 0;
+    // Per curve the steepest rise and fall so far; the fall as the lowest slope.
+    std::array<double, Curves> highest;
+    std::array<double, Curves> lowest;
+
+    SlopeBlock()
+    {
+        highest.fill(-std::numeric_limits<double>::infinity());
+        lowest.fill(std::numeric_limits<double>::infinity());
+    }
+
+    void flush()
+    {
+        size_t k = 0;
+#if defined(__SSE2__)
+        // Two slopes at a time; the same divisions and products as one at a time.
+        __m128d hi[Curves];
+        __m128d lo[Curves];
+        for (size_t c = 0; c < Curves; ++c) {
+            hi[c] = _mm_set1_pd(highest[c]);
+            lo[c] = _mm_set1_pd(lowest[c]);
+        }
+        const __m128d one = _mm_set1_pd(1.0);
+        for (; k + 2 <= size; k += 2) {
+            const __m128d scale = _mm_div_pd(one, _mm_loadu_pd(&denominator[k]));
+            for (size_t c = 0; c < Curves; ++c) {
+                const __m128d slope = _mm_mul_pd(_mm_loadu_pd(&numerator[c][k]), scale);
+                hi[c] = _mm_max_pd(slope, hi[c]);
+                lo[c] = _mm_min_pd(slope, lo[c]);
+            }
+        }
+        for (size_t c = 0; c < Curves; ++c) {
+            double h[2], l[2];
+            _mm_storeu_pd(h, hi[c]);
+            _mm_storeu_pd(l, lo[c]);
+            highest[c] = std::max(h[0], h[1]);
+            lowest[c] = std::min(l[0], l[1]);
+        }
+#endif
+        for (; k < size; ++k) {
+            const double scale = 1 / denominator[k];
+            for (size_t c = 0; c < Curves; ++c) {
+                const double slope = numerator[c][k] * scale;
+                highest[c] = std::max(highest[c], slope);
+                lowest[c] = std::min(lowest[c], slope);
+            }
+        }
+        size = 0;
+    }
+};
 
 // The steepest rise and fall as least-squares slopes over every stretch of `window`
 // seconds: from each point to the last point no more than a window after it, where that
 // stretch spans (nearly) the whole window. Running sums keep it linear in the samples; the
 // sums of the times are shared by the curves (Tc, and Tb where it was measured).
 template <size_t Curves>
-void steepestSlopes(const double* time, const std::array<const double*, Curves>& values, size_t size, double window,
+void steepestSlopes(const float* time, const std::array<const float*, Curves>& values, size_t size, double window,
                     const std::array<CurveFigures*, Curves>& out)
 {
-    std::array<double, Curves> up;
-    std::array<double, Curves> down;
-    up.fill(-std::numeric_limits<double>::infinity());
-    down.fill(-std::numeric_limits<double>::infinity());
+    SlopeBlock<Curves> block;
     size_t j = 0; // one past the stretch's last point
     double origin = 0, n = 0, st = 0, stt = 0;
     std::array<double, Curves> sv{}, stv{};
@@ -206,6 +284,8 @@ void steepestSlopes(const double* time, const std::array<const double*, Curves>&
         const double end = time[i] + window;
         const double reach = end + kTimeSlack;
         if (i % kSlopeRestart == 0) {
+            // A block of steps ends where the sums start again.
+            block.flush();
             origin = time[i];
             n = st = stt = 0;
             sv.fill(0);
@@ -240,17 +320,16 @@ void steepestSlopes(const double* time, const std::array<const double*, Curves>&
         const double denominator = n * stt - st * st;
         if (n < 2 || !(denominator > 0))
             continue;
-        const double scale = 1 / denominator;
-        for (size_t c = 0; c < Curves; ++c) {
-            const double slope = (n * stv[c] - st * sv[c]) * scale;
-            up[c] = std::max(up[c], slope);
-            down[c] = std::max(down[c], -slope);
-        }
+        const size_t k = block.size++;
+        block.denominator[k] = denominator;
+        for (size_t c = 0; c < Curves; ++c)
+            block.numerator[c][k] = n * stv[c] - st * sv[c];
     }
+    block.flush();
     for (size_t c = 0; c < Curves; ++c) {
-        if (std::isfinite(up[c])) {
-            out[c]->heatingRate = std::max(0.0, up[c]);
-            out[c]->coolingRate = std::max(0.0, down[c]);
+        if (std::isfinite(block.highest[c])) {
+            out[c]->heatingRate = std::max(0.0, block.highest[c]);
+            out[c]->coolingRate = std::max(0.0, -block.lowest[c]);
         }
     }
 }
@@ -262,15 +341,19 @@ CurveFigures curveFigures(const Curve& p, const ProcessFigures& f)
     const double nearPeak = f.celsius ? 5.0 : 9.0;
 
     CurveFigures c;
-    const double top = largest(p.v, p.n);
+    // The highest point, and the first and last point at that height.
+    const double top = highest(p);
     size_t peak = 0;
-    while (p.v[peak] != top)
+    while (peak + 4 <= p.n && p.highestOfFour(peak) < top)
+        peak += 4;
+    while (p.v(peak) != top)
         ++peak;
-    size_t lastPeak = p.n - 1;
-    while (p.v[lastPeak] != top)
-        --lastPeak;
+    size_t lastPeak = p.n;
+    while (lastPeak >= peak + 4 && p.highestOfFour(lastPeak - 4) < top)
+        lastPeak -= 4;
+    while (p.v(--lastPeak) != top) {}
     c.peak = top;
-    c.peakTime = p.t[peak];
+    c.peakTime = p.t(peak);
 
     if (const std::optional<double> start = lastRiseThrough(p, peak, ambient))
         c.timeToPeak = c.peakTime - *start;
@@ -283,11 +366,11 @@ CurveFigures curveFigures(const Curve& p, const ProcessFigures& f)
         if (const std::optional<double> up = lastRiseThrough(p, peak, f.liquidus); up && c.peakTime > *up)
             c.rampUp = (c.peak - f.liquidus) / (c.peakTime - *up);
         for (size_t i = lastPeak + 1; i < p.n; ++i) {
-            if (p.v[i] <= f.liquidus) {
-                const double v0 = p.v[i - 1];
-                const double v1 = p.v[i];
-                const double down = p.t[i - 1] + (v0 - f.liquidus) / (v0 - v1) * (p.t[i] - p.t[i - 1]);
-                const double from = p.t[lastPeak];
+            if (p.v(i) <= f.liquidus) {
+                const double v0 = p.v(i - 1);
+                const double v1 = p.v(i);
+                const double down = p.t(i - 1) + (v0 - f.liquidus) / (v0 - v1) * (p.t(i) - p.t(i - 1));
+                const double from = p.t(lastPeak);
                 if (down > from)
                     c.rampDown = (c.peak - f.liquidus) / (down - from);
                 break;
@@ -297,12 +380,12 @@ CurveFigures curveFigures(const Curve& p, const ProcessFigures& f)
 
     // The soak: up to the first time the line reaches the band's high end before the peak.
     for (size_t i = 1; i <= peak; ++i) {
-        if (p.v[i] >= f.soakHigh) {
-            const double v0 = p.v[i - 1];
-            const double v1 = p.v[i];
+        if (p.v(i) >= f.soakHigh) {
+            const double v0 = p.v(i - 1);
+            const double v1 = p.v(i);
             if (v0 >= f.soakHigh)
                 break; // the curve started above the band
-            const double high = p.t[i - 1] + (f.soakHigh - v0) / (v1 - v0) * (p.t[i] - p.t[i - 1]);
+            const double high = p.t(i - 1) + (f.soakHigh - v0) / (v1 - v0) * (p.t(i) - p.t(i - 1));
             if (const std::optional<double> low = lastRiseThrough(p, i, f.soakLow))
                 c.soakTime = high - *low;
             break;
@@ -410,17 +493,7 @@ ProcessFigures ProcessFigures::of(const QList<RecordSample>& samples, const Reco
     }
     f.tb = curveFigures({r.t, r.tb, r.size()}, f);
     steepestSlopes<2>(r.t, {r.tc, r.tb}, r.size(), f.rateWindow, {&*f.tc, &*f.tb});
-    double d[4] = {0, 0, 0, 0};
-    size_t i = 0;
-    for (; i + 4 <= r.size(); i += 4) {
-        for (int k = 0; k < 4; ++k) {
-            const double e = std::abs(r.tc[i + k] - r.tb[i + k]);
-            d[k] = e > d[k] ? e : d[k];
-        }
-    }
-    for (; i < r.size(); ++i)
-        d[0] = std::max(d[0], std::abs(r.tc[i] - r.tb[i]));
-    f.difference = std::max(std::max(d[0], d[1]), std::max(d[2], d[3]));
+    f.difference = r.difference;
     return f;
 }
 
