@@ -3,14 +3,21 @@
 // the goal is under 1 ms for the figures and the verdict with its index.
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <cmath>
+#include <thread>
+#include <vector>
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include "records/desoldering_process.h"
 #include "records/process_figures.h"
 #include "records/record_file.h"
+#include "shell/process_window.h"
+
+#include "figures_export.h"
 
 namespace {
 
@@ -61,8 +68,10 @@ BENCHMARK(figuresWithEverySampleFresh)
     ->Unit(benchmark::kMillisecond);
 
 // A folder of full record files (65535 samples each), read warm: first the files alone, then
-// read and judged as `tamsel-export figures` does, on one thread. The figures should add at
-// most half the reading time.
+// read and judged as `tamsel-export figures` does (its rows, stale marks and CSV fields
+// included), on one thread and on every core. The goal: the export takes at most 1.5 times
+// as long as reading the files. Real time and the CPU time of every thread are reported, and
+// the files are also read on every core, so the ratio can be taken either way.
 class FullRecords
 {
 public:
@@ -83,37 +92,66 @@ private:
     QStringList m_paths;
 };
 
+const int kCores = QThread::idealThreadCount();
+
 void readFullRecords(benchmark::State& state)
 {
     const FullRecords files;
+    const int threads = int(state.range(0));
     for (auto _ : state) {
-        for (const QString& path : files.paths()) {
-            Recording r;
-            if (!LoadRecord(r, path))
-                state.SkipWithError("load failed");
-            benchmark::DoNotOptimize(r.samples.constData());
-        }
+        std::atomic<int> next{0};
+        std::atomic<bool> failed{false};
+        const auto work = [&] {
+            for (int i = next++; i < FullRecords::Files; i = next++) {
+                Recording r;
+                if (!LoadRecord(r, files.paths()[i]))
+                    failed = true;
+                benchmark::DoNotOptimize(r.samples.constData());
+            }
+        };
+        std::vector<std::thread> workers;
+        for (int t = 1; t < threads; ++t)
+            workers.emplace_back(work);
+        work();
+        for (std::thread& t : workers)
+            t.join();
+        if (failed)
+            state.SkipWithError("load failed");
     }
     state.SetItemsProcessed(state.iterations() * FullRecords::Files);
 }
-BENCHMARK(readFullRecords)->UseRealTime()->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(readFullRecords)
+    ->ArgName("threads")
+    ->Arg(1)
+    ->Arg(kCores)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
 
 void figuresOfFullRecords(benchmark::State& state)
 {
     const FullRecords files;
     const ProcessWindow window;
     for (auto _ : state) {
-        for (const QString& path : files.paths()) {
-            Recording r;
-            if (!LoadRecord(r, path))
-                state.SkipWithError("load failed");
-            const ProcessFigures f = ProcessFigures::of(r.samples, r.header, window);
-            benchmark::DoNotOptimize(ProcessJudgement::of(f, window).verdict);
-        }
+        qsizetype written = 0;
+        bool failed = false;
+        figuresRows(files.paths(), window, int(state.range(0)), [&](FiguresRow&& row) {
+            failed = failed || !row.problem.isEmpty();
+            written += row.line.size();
+        });
+        if (failed)
+            state.SkipWithError("load failed");
+        benchmark::DoNotOptimize(written);
     }
     state.SetItemsProcessed(state.iterations() * FullRecords::Files);
 }
-BENCHMARK(figuresOfFullRecords)->UseRealTime()->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(figuresOfFullRecords)
+    ->ArgName("threads")
+    ->Arg(1)
+    ->Arg(kCores)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

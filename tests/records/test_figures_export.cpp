@@ -1,5 +1,8 @@
 // tamsel-export figures over several records, and the figures object of record --json.
 
+#include <algorithm>
+#include <cmath>
+
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -19,6 +22,7 @@ private slots:
     void initTestCase();
     void oneRowPerRecordAndTheDamagedOneReported();
     void recordJsonCarriesTheFigures();
+    void manyFilesAtOnceAsOneByOne();
 
 private:
     int run(const QStringList& args, QByteArray* out, QByteArray* err);
@@ -165,6 +169,47 @@ void TestFiguresExport::recordJsonCarriesTheFigures()
     QVERIFY(err.contains("does not belong"));
     QVERIFY(StaleSamples::save(stale, QList<RecordSample>())); // nothing stale: no sidecar
     QVERIFY(!QFile::exists(StaleSamples::sidecarPath(stale)));
+}
+
+// The files are judged on several threads at once: the rows and the messages still come in
+// the order the files were given, each exactly as the file alone gives it.
+void TestFiguresExport::manyFilesAtOnceAsOneByOne()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QStringList files;
+    for (int i = 0; i < 24; ++i) {
+        const QString path = dir.filePath(QStringLiteral("run%1.sld").arg(i));
+        if (i % 7 == 3) {
+            writeAll(path, QByteArray(40 + i, '\x03')); // cut short
+        } else {
+            Recording r;
+            r.samples = KnownRuns::build(150 + 37 * i, 0.5f, [i](int k) {
+                return 25 + (200 + i) * std::sin(std::min(k / (60.0 + i), 3.14159));
+            });
+            r.header.celsius = i % 5 == 0 ? 0 : 1;
+            QVERIFY(SaveRecord(r, path, OperatorInputs(), 45000.0 + i, nullptr));
+            if (i % 6 == 1) {
+                r.samples[2].stale = true;
+                r.samples.removeLast(); // marks of other samples
+                QVERIFY(StaleSamples::save(path, r.samples));
+            }
+        }
+        files << path;
+    }
+    QByteArray out, err;
+    QCOMPARE(run(QStringList{"figures", "--csv"} + files, &out, &err), 1);
+    QByteArray expectedOut, expectedErr;
+    for (const QString& file : files) {
+        QByteArray one, oneErr;
+        run({"figures", "--csv", file}, &one, &oneErr);
+        expectedOut += expectedOut.isEmpty() ? one : one.mid(one.indexOf('\n') + 1);
+        expectedErr += oneErr;
+    }
+    QCOMPARE(out, expectedOut);
+    QCOMPARE(err, expectedErr);
+    QCOMPARE(out.count('\n'), 1 + 24 - 3);
+    QCOMPARE(err.count("does not belong"), 4);
 }
 
 QTEST_GUILESS_MAIN(TestFiguresExport)

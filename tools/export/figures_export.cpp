@@ -1,9 +1,17 @@
 #include "figures_export.h"
 
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QStringList>
 #include <QTextStream>
+#include <QThread>
 
 #include "export_args.h"
 #include "export_text.h"
@@ -127,12 +135,83 @@ QString figuresJson(const Recording& record, const ProcessWindow& window)
     return QStringLiteral("{\n    ") + lines.join(QStringLiteral(",\n    ")) + QStringLiteral("\n  }");
 }
 
+FiguresRow figuresRow(const QString& file, const ProcessWindow& window)
+{
+    FiguresRow result;
+    Recording record;
+    if (!LoadRecord(record, file)) {
+        result.problem = QStringLiteral("tamsel-export: ") + file + QStringLiteral(": ") + recordFileErrorText()
+                         + QStringLiteral(" (missing, unreadable, or shorter than its header and counts say)");
+        return result;
+    }
+    if (StaleSamples::apply(file, record.samples) == StaleSamples::Loaded::Mismatch)
+        result.warning =
+            QStringLiteral("tamsel-export: ") + StaleSamples::sidecarPath(file)
+            + QStringLiteral(": does not belong to the record's samples; every sample is taken as it stands");
+    const RecordHeader& h = record.header;
+    const QDateTime date = OleDate::toDateTime(h.recordDate);
+    QStringList row{file, date.isValid() ? date.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : QString(),
+                    RecordHeader::text(h.boardName), RecordHeader::text(h.componentName),
+                    RecordHeader::text(h.operatorName)};
+    row << figureFields(record, window);
+    for (QString& field : row)
+        field = csvField(field);
+    result.line = row.join(QLatin1Char(','));
+    return result;
+}
+
+void figuresRows(const QStringList& files, const ProcessWindow& window, int threads,
+                 const std::function<void(FiguresRow&&)>& take)
+{
+    const int count = int(files.size());
+    if (threads <= 0)
+        threads = QThread::idealThreadCount();
+    threads = std::max(1, std::min(threads, count));
+    if (threads == 1) {
+        for (const QString& file : files)
+            take(figuresRow(file, window));
+        return;
+    }
+    // The workers take the files in turn; this thread hands the rows on in file order as
+    // they come, so the first rows are written while the later files are still read.
+    std::vector<FiguresRow> rows(static_cast<size_t>(count));
+    std::vector<char> ready(size_t(count), 0);
+    std::mutex mutex;
+    std::condition_variable done;
+    std::atomic<int> next{0};
+    std::vector<std::thread> workers;
+    workers.reserve(size_t(threads));
+    for (int w = 0; w < threads; ++w) {
+        workers.emplace_back([&] {
+            for (int i = next++; i < count; i = next++) {
+                FiguresRow row = figuresRow(files[i], window);
+                const std::lock_guard<std::mutex> lock(mutex);
+                rows[size_t(i)] = std::move(row);
+                ready[size_t(i)] = 1;
+                done.notify_one();
+            }
+        });
+    }
+    for (int i = 0; i < count; ++i) {
+        FiguresRow row;
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            done.wait(lock, [&] { return ready[size_t(i)] != 0; });
+            row = std::move(rows[size_t(i)]);
+        }
+        take(std::move(row));
+    }
+    for (std::thread& t : workers)
+        t.join();
+}
+
 // tamsel-export figures FILE.sld... --csv [--window CommConfig.ini]: one row per record
 // with the file, its date and names, every figure, the verdict and the process window
 // index against the process window, and each figure's signed margin. Stale marks kept
-// beside a record file are applied. A folder given instead of a file stands for the *.sld files in it. A file that
-// cannot be read is reported on stderr and left out; the others are still written, and the
-// exit status is then 1.
+// beside a record file are applied. A folder given instead of a file stands for the *.sld
+// files in it. The files are read and judged on every core, and written in the order given.
+// A file that cannot be read is reported on stderr and left out; the others are still
+// written, and the exit status is then 1.
 static int exportFigures(const ExportArgs& args)
 {
     QTextStream out(stdout);
@@ -160,27 +239,16 @@ static int exportFigures(const ExportArgs& args)
                         QStringLiteral("component"), QStringLiteral("operator")};
     out << (heading + figureHeadings()).join(QLatin1Char(',')) << "\n";
     int failed = 0;
-    for (const QString& file : files) {
-        Recording record;
-        if (!LoadRecord(record, file)) {
-            err << "tamsel-export: " << file << ": " << recordFileErrorText()
-                << " (missing, unreadable, or shorter than its header and counts say)\n";
+    figuresRows(files, window, 0, [&](FiguresRow&& row) {
+        if (!row.problem.isEmpty()) {
+            err << row.problem << "\n";
             ++failed;
-            continue;
+            return;
         }
-        if (StaleSamples::apply(file, record.samples) == StaleSamples::Loaded::Mismatch)
-            err << "tamsel-export: " << StaleSamples::sidecarPath(file)
-                << ": does not belong to the record's samples; every sample is taken as it stands\n";
-        const RecordHeader& h = record.header;
-        const QDateTime date = OleDate::toDateTime(h.recordDate);
-        QStringList row{file, date.isValid() ? date.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : QString(),
-                        RecordHeader::text(h.boardName), RecordHeader::text(h.componentName),
-                        RecordHeader::text(h.operatorName)};
-        row << figureFields(record, window);
-        for (QString& field : row)
-            field = csvField(field);
-        out << row.join(QLatin1Char(',')) << "\n";
-    }
+        if (!row.warning.isEmpty())
+            err << row.warning << "\n";
+        out << row.line << "\n";
+    });
     return failed ? ExportFileProblem : ExportOk;
 }
 
