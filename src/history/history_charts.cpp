@@ -60,16 +60,59 @@ void drawAxes(QPainter& p, const Scale& s)
     }
 }
 
-// A horizontal line across the chart with its name at the right end.
-void drawLevel(QPainter& p, const Scale& s, double v, const QPen& pen, const QString& name)
+struct DrawnLevel
 {
-    if (v < s.low || v > s.high)
-        return;
-    p.setPen(pen);
-    const double y = s.y(v);
-    p.drawLine(QPointF(s.area.left(), y), QPointF(s.area.right(), y));
-    p.setPen(pen.color());
-    p.drawText(QPointF(s.area.right() + 4, y + 4), QStringLiteral("%1 %2").arg(name, QString::number(v, 'f', 2)));
+    double value;
+    QPen pen;
+    QString name;
+};
+
+// The levels inside the scale's range and their names as levelLabels() places them.
+struct PlacedLevels
+{
+    QList<DrawnLevel> levels;
+    QList<HistoryCharts::LevelLabel> labels;
+};
+
+PlacedLevels placeLevels(const Scale& s, const QList<DrawnLevel>& all, const QFontMetricsF& fm)
+{
+    PlacedLevels placed;
+    QList<HistoryCharts::Level> named;
+    for (const DrawnLevel& l : all)
+        if (l.value >= s.low && l.value <= s.high) {
+            placed.levels << l;
+            named << HistoryCharts::Level{l.name, l.value};
+        }
+    placed.labels = HistoryCharts::levelLabels(
+        named, [&](double v) { return s.y(v); }, fm.height(), s.area.top() - fm.height(),
+        s.area.bottom() + fm.height());
+    return placed;
+}
+
+double widestLabel(const PlacedLevels& placed, const QFontMetricsF& fm)
+{
+    double widest = 0;
+    for (const HistoryCharts::LevelLabel& label : placed.labels)
+        widest = std::max(widest, fm.horizontalAdvance(label.text));
+    return widest;
+}
+
+// Horizontal lines across the chart, each named at the right end. Names that would overlap
+// are told apart: levels of one value share one label ("Mean = UCL = LCL 240.00", as with
+// values that do not vary), close ones are moved apart.
+void drawLevels(QPainter& p, const Scale& s, const QList<DrawnLevel>& all)
+{
+    const QFontMetricsF fm(p.font());
+    const PlacedLevels placed = placeLevels(s, all, fm);
+    for (const DrawnLevel& l : placed.levels) {
+        p.setPen(l.pen);
+        const double y = s.y(l.value);
+        p.drawLine(QPointF(s.area.left(), y), QPointF(s.area.right(), y));
+    }
+    for (const HistoryCharts::LevelLabel& label : placed.labels) {
+        p.setPen(placed.levels[label.level].pen.color());
+        p.drawText(QPointF(s.area.right() + 4, label.y + fm.ascent() / 2 - 1), label.text);
+    }
 }
 
 void drawSeries(QPainter& p, const Scale& s, const QList<double>& values, int offset, int columns,
@@ -112,6 +155,45 @@ QList<double> axisTicks(double low, double high, int wanted)
     return ticks;
 }
 
+QList<LevelLabel> levelLabels(const QList<Level>& levels, const std::function<double(double)>& yOf, double lineHeight,
+                              double top, double bottom)
+{
+    // Levels whose values read the same and lie within a line of each other: one label.
+    QList<LevelLabel> labels;
+    QList<QString> values;
+    for (int i = 0; i < levels.size(); ++i) {
+        const QString value = QString::number(levels[i].value, 'f', 2);
+        const double y = yOf(levels[i].value);
+        bool joined = false;
+        for (int k = 0; k < labels.size() && !joined; ++k)
+            if (values[k] == value && std::fabs(labels[k].y - y) < lineHeight) {
+                labels[k].names << levels[i].name;
+                joined = true;
+            }
+        if (!joined) {
+            labels.append({QString(), y, i, {levels[i].name}});
+            values << value;
+        }
+    }
+    for (int k = 0; k < labels.size(); ++k)
+        labels[k].text = labels[k].names.join(QStringLiteral(" = ")) + QLatin1Char(' ') + values[k];
+    // Then top to bottom, a line apart at least, and pushed back up from the lower end.
+    std::stable_sort(labels.begin(), labels.end(), [](const LevelLabel& a, const LevelLabel& b) { return a.y < b.y; });
+    for (int k = 1; k < labels.size(); ++k)
+        labels[k].y = std::max(labels[k].y, labels[k - 1].y + lineHeight);
+    if (!labels.isEmpty())
+        labels.last().y = std::min(labels.last().y, bottom);
+    for (int k = int(labels.size()) - 2; k >= 0; --k)
+        labels[k].y = std::min(labels[k].y, labels[k + 1].y - lineHeight);
+    // Too many for the height: from the top down again, the lowest may pass the end.
+    if (!labels.isEmpty() && labels.first().y < top) {
+        labels.first().y = top;
+        for (int k = 1; k < labels.size(); ++k)
+            labels[k].y = std::max(labels[k].y, labels[k - 1].y + lineHeight);
+    }
+    return labels;
+}
+
 int movingRangesOutside(const QList<double>& values, const SpcStatistics& stats)
 {
     int n = 0;
@@ -144,11 +226,10 @@ QImage controlChart(const QList<RunCatalog::Point>& points, const SpcStatistics&
     p.setFont(QFont());
     p.drawText(QRectF(0, 24, size.width(), 20), Qt::AlignHCenter, texts.summary);
 
-    const double right = size.width() - 130;
     const double top = 56;
     const double split = top + (size.height() - top - 30) * 0.62;
-    const QRectF upper(kMargin, top + 16, right - kMargin, split - top - 16);
-    const QRectF lower(kMargin, split + 28, right - kMargin, size.height() - split - 48);
+    QRectF upper(kMargin, top + 16, size.width() - 130 - kMargin, split - top - 16);
+    QRectF lower(kMargin, split + 28, upper.width(), size.height() - split - 48);
 
     QList<double> values;
     for (const RunCatalog::Point& pt : points)
@@ -161,38 +242,56 @@ QImage controlChart(const QList<RunCatalog::Point>& points, const SpcStatistics&
     for (const std::optional<double>& v : {stats.lowerControl, stats.upperControl, stats.limit.min, stats.limit.max})
         if (v)
             levels << *v;
+    QList<DrawnLevel> lines;
+    if (!values.isEmpty()) {
+        lines.append({stats.mean, QPen(QColor(20, 140, 40), 1.5), texts.mean});
+        const QPen control(QColor(210, 20, 20), 1.2, Qt::DashLine);
+        if (stats.upperControl)
+            lines.append({*stats.upperControl, control, texts.ucl});
+        if (stats.lowerControl)
+            lines.append({*stats.lowerControl, control, texts.lcl});
+        const QPen window(QColor(120, 40, 170), 1.2, Qt::DashDotLine);
+        if (stats.limit.max)
+            lines.append({*stats.limit.max, window, texts.usl});
+        if (stats.limit.min)
+            lines.append({*stats.limit.min, window, texts.lsl});
+    }
+    QList<double> rangeLevels = ranges;
+    rangeLevels << 0;
+    if (stats.rangeUpperControl)
+        rangeLevels << *stats.rangeUpperControl;
+    QList<DrawnLevel> rangeLines;
+    if (!ranges.isEmpty()) {
+        rangeLines.append({stats.movingRange, QPen(QColor(20, 140, 40), 1.5), texts.mrMean});
+        if (stats.rangeUpperControl)
+            rangeLines.append({*stats.rangeUpperControl, QPen(QColor(210, 20, 20), 1.2, Qt::DashLine), texts.mrUcl});
+    }
+    // The charts leave room at the right for their longest label (several levels in one).
+    {
+        const QFontMetricsF fm(p.font());
+        const double widest = std::max(widestLabel(placeLevels(scaleOf(levels, upper), lines, fm), fm),
+                                       widestLabel(placeLevels(scaleOf(rangeLevels, lower), rangeLines, fm), fm));
+        const double width = size.width() - kMargin - std::max(130.0, widest + 12);
+        upper.setWidth(std::max(width, size.width() / 2.0));
+        lower.setWidth(upper.width());
+    }
+
     const Scale us = scaleOf(levels, upper);
     p.drawText(QPointF(upper.left(), upper.top() - 4), texts.individuals);
     drawAxes(p, us);
     if (!values.isEmpty()) {
-        drawLevel(p, us, stats.mean, QPen(QColor(20, 140, 40), 1.5), texts.mean);
-        const QPen control(QColor(210, 20, 20), 1.2, Qt::DashLine);
-        if (stats.upperControl)
-            drawLevel(p, us, *stats.upperControl, control, texts.ucl);
-        if (stats.lowerControl)
-            drawLevel(p, us, *stats.lowerControl, control, texts.lcl);
-        const QPen window(QColor(120, 40, 170), 1.2, Qt::DashDotLine);
-        if (stats.limit.max)
-            drawLevel(p, us, *stats.limit.max, window, texts.usl);
-        if (stats.limit.min)
-            drawLevel(p, us, *stats.limit.min, window, texts.lsl);
+        drawLevels(p, us, lines);
         drawSeries(p, us, values, 0, int(values.size()), [&](double v) {
             return (stats.lowerControl && v < *stats.lowerControl) || (stats.upperControl && v > *stats.upperControl);
         });
     }
 
-    QList<double> rangeLevels = ranges;
-    rangeLevels << 0;
-    if (stats.rangeUpperControl)
-        rangeLevels << *stats.rangeUpperControl;
     const Scale ls = scaleOf(rangeLevels, lower);
     p.setPen(Qt::black);
     p.drawText(QPointF(lower.left(), lower.top() - 4), texts.movingRange);
     drawAxes(p, ls);
     if (!ranges.isEmpty()) {
-        drawLevel(p, ls, stats.movingRange, QPen(QColor(20, 140, 40), 1.5), texts.mrMean);
-        if (stats.rangeUpperControl)
-            drawLevel(p, ls, *stats.rangeUpperControl, QPen(QColor(210, 20, 20), 1.2, Qt::DashLine), texts.mrUcl);
+        drawLevels(p, ls, rangeLines);
         drawSeries(p, ls, ranges, 1, int(values.size()),
                    [&](double v) { return stats.rangeUpperControl && v > *stats.rangeUpperControl; });
     }

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <functional>
+
 #include <QImage>
 #include <QList>
 #include <QPointF>
 #include <QString>
+#include <QStringList>
 
 #include "history/run_catalog.h"
 #include "history/spc.h"
@@ -43,6 +46,27 @@ QColor curveColour(int i);
 // Round values for an axis from low to high, about `wanted` of them: steps of 1, 2, 2.5 or
 // 5 times a power of ten, every tick a whole number of steps. None for an empty range.
 QList<double> axisTicks(double low, double high, int wanted = 5);
+
+// The names of the horizontal levels drawn across a chart (mean, control and window
+// limits), placed at the levels' heights where they can be read: levels whose values read
+// the same (to two decimals) and lie within a line of each other share one label, "Mean =
+// UCL = LCL 240.00"; the others are at least `lineHeight` apart, kept between `top` and
+// `bottom` while there is room. Sorted top to bottom; `level` is the first level a label
+// names (its colour).
+struct Level
+{
+    QString name;
+    double value = 0;
+};
+struct LevelLabel
+{
+    QString text;
+    double y = 0;
+    int level = 0;
+    QStringList names;
+};
+QList<LevelLabel> levelLabels(const QList<Level>& levels, const std::function<double(double)>& yOf, double lineHeight,
+                              double top, double bottom);
 
 // The moving ranges of `values` (oldest first) beyond their upper control limit: the lower
 // chart's red points, which SpcStatistics::outsideControl (the individuals) leaves out.

@@ -65,6 +65,47 @@ private slots:
         QTEST(s.cpk.has_value(), "hasCpk");
     }
 
+    // The names of the chart's levels never overlap: levels of one value (no spread at all:
+    // mean and control limits alike) share a label, close ones are moved a line apart and
+    // stay inside the chart while there is room. Ten pixels a degree, lines of 16 pixels,
+    // the chart from 0 to 300.
+    void levelLabelsAreReadable_data()
+    {
+        QTest::addColumn<QList<double>>("values"); // the mean, UCL, LCL, USL, LSL
+        QTest::addColumn<QStringList>("texts");    // top to bottom
+        QTest::newRow("no spread") << QList<double>{240, 240, 240, 250, 230}
+                                   << QStringList{"USL 250.00", "Mean = UCL = LCL 240.00", "LSL 230.00"};
+        QTest::newRow("limits near the mean")
+            << QList<double>{240, 240.5, 239.5, 250, 230}
+            << QStringList{"USL 250.00", "UCL 240.50", "Mean 240.00", "LCL 239.50", "LSL 230.00"};
+        QTest::newRow("a control limit on the window's")
+            << QList<double>{240, 250, 230, 250, 230}
+            << QStringList{"UCL = USL 250.00", "Mean 240.00", "LCL = LSL 230.00"};
+        QTest::newRow("crowded at the bottom")
+            << QList<double>{231, 230.8, 230.6, 230.4, 230.2}
+            << QStringList{"Mean 231.00", "UCL 230.80", "LCL 230.60", "USL 230.40", "LSL 230.20"};
+    }
+    void levelLabelsAreReadable()
+    {
+        QFETCH(QList<double>, values);
+        const QStringList names = {"Mean", "UCL", "LCL", "USL", "LSL"};
+        QList<HistoryCharts::Level> levels;
+        for (int i = 0; i < values.size(); ++i)
+            levels.append({names[i], values[i]});
+        const double line = 16;
+        const QList<HistoryCharts::LevelLabel> labels = HistoryCharts::levelLabels(
+            levels, [](double v) { return (260 - v) * 10; }, line, 0, 300);
+        QStringList texts;
+        for (const HistoryCharts::LevelLabel& l : labels)
+            texts << l.text;
+        QTEST(texts, "texts");
+        for (qsizetype k = 0; k < labels.size(); ++k) {
+            QVERIFY2(labels[k].y >= 0 && labels[k].y <= 300, qPrintable(labels[k].text));
+            if (k > 0)
+                QVERIFY2(labels[k].y - labels[k - 1].y >= line - 1e-9, qPrintable(labels[k].text));
+        }
+    }
+
     // Round ticks whatever the range: whole steps of 1, 2, 2.5 or 5 times a power of ten,
     // inside the range, about five of them, none for a range of nothing.
     void axisTicks()
