@@ -106,7 +106,7 @@ void BM_StationLinkReceive(benchmark::State& state)
     QObject::connect(&link, &StationLink::panelStateDecoded, [&](const PanelState&) { ++decoded; });
     for (auto _ : state) {
         for (const QByteArray& e : events)
-            link.receive(e);
+            port.inject(e);
     }
     state.counters["frames/s"] =
         benchmark::Counter(double(StreamFrames) * double(state.iterations()), benchmark::Counter::kIsRate);

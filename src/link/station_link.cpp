@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "link/link_log.h"
+#include "link/link_texts.h"
 #include "link/recording_target.h"
 #include "shell/station_context.h"
 #include "shell/round_even.h"
@@ -16,17 +17,21 @@ constexpr int RecoveryHellosBeforeGivingUp = 35;
 constexpr int MaxReceiveEvent = 1024;
 } // namespace
 
-StationLink::StationLink(PortTransport& transport, const Clock& clock, StationContext& context, QObject* parent)
+StationLink::StationLink(PortTransport& transport, const Clock& clock, StationContext& context, LinkWaits* waits,
+                         SerialSettingsProvider reopenSettings, QObject* parent)
     : QObject(parent)
     , m_transport(transport)
     , m_clock(clock)
     , m_context(context)
-    , m_waits(&EventLoopWaits::instance())
+    , m_waits(waits ? waits : &EventLoopWaits::instance())
     , m_tx(transport, clock)
+    , m_lastHelloTick(clock.now())
+    , m_lastCommandTick(m_lastHelloTick)
+    , m_reopenSettings(std::move(reopenSettings))
 {
     m_chekD.setObjectName(QStringLiteral("chekD"));
     m_chekD.setInterval(NormalInterval);
-    connect(&m_chekD, &QTimer::timeout, this, &StationLink::tick);
+    connect(&m_chekD, &QTimer::timeout, this, &StationLink::supervise);
     m_reopenTimer.setObjectName(QStringLiteral("reopenTimer"));
     m_reopenTimer.setInterval(ReopenRetryMs);
     connect(&m_reopenTimer, &QTimer::timeout, this, &StationLink::retryLostPort);
@@ -55,29 +60,7 @@ StationLink::~StationLink()
     m_transport.setLostHandler(nullptr);
 }
 
-void StationLink::setWaits(LinkWaits* waits)
-{
-    m_waits = waits ? waits : &EventLoopWaits::instance();
-}
-
-void StationLink::resetForStartup()
-{
-    m_assembler.reset();
-    m_helloAcknowledged = false;
-    m_pendingAction = PendingAction::None;
-    m_tx.setHelloCount(0);
-    m_lastCommandTick = m_clock.now();
-    m_lastHelloTick = m_lastCommandTick;
-    m_headerRefreshCount = 1;
-}
-
 // --- port -----------------------------------------------------------------------------
-
-QString StationLink::portOpenErrorText(int commPort, int language)
-{
-    const QString n = QString::number(qint64(commPort) + 1);
-    return language == 0 ? QStringLiteral("Unable to open port com") + n : QStringLiteral("不能打开串口") + n;
-}
 
 bool StationLink::ReopenPort(const SerialSettings& settings)
 {
@@ -96,12 +79,12 @@ bool StationLink::ReopenPort(const SerialSettings& settings)
     m_devicePath = settings.devicePath;
     if (!m_transport.open(settings.devicePath, m_baudRate)) {
         qCDebug(lcLink).noquote() << "port" << m_portName << "failed to open:" << m_transport.errorString();
-        emit portOpenFailed(portOpenErrorText(settings.CommPort, settings.language));
+        emit portOpenFailed(LinkTexts::portOpenError(settings.CommPort, settings.language));
         return false;
     }
     m_writeFailing = false;
     qCDebug(lcLink).noquote() << "port" << m_portName << "opened at" << m_baudRate << "baud";
-    emit portStateTextChanged(portOpenedText());
+    emit portStateTextChanged(LinkTexts::portOpened());
     return true;
 }
 
@@ -110,7 +93,7 @@ void StationLink::closePort()
     if (!m_transport.isOpen())
         return;
     m_transport.close();
-    emit portStateTextChanged(portClosedText());
+    emit portStateTextChanged(LinkTexts::portClosed());
 }
 
 void StationLink::onPortLost(const QString& error)
@@ -134,7 +117,7 @@ void StationLink::onPortLost(const QString& error)
     m_portLost = true;
     qCDebug(lcLink).noquote() << "port" << m_portName << "lost:" << error << "- reopening in the background";
     m_reopenTimer.start();
-    emit portStateTextChanged(portClosedText());
+    emit portStateTextChanged(LinkTexts::portClosed());
     markStationNotAnswering();
     emit portLost(error);
 }
@@ -152,7 +135,7 @@ void StationLink::retryLostPort()
     m_writeFailing = false;
     m_assembler.reset();
     qCDebug(lcLink).noquote() << "port" << m_portName << "reopened after it was lost";
-    emit portStateTextChanged(portOpenedText());
+    emit portStateTextChanged(LinkTexts::portOpened());
     // As say hello does: communication on, the hello, supervision running.
     sayHello();
 }
@@ -160,7 +143,7 @@ void StationLink::retryLostPort()
 void StationLink::markStationNotAnswering()
 {
     m_panelStale = true;
-    emit stationNotAnswering(notAnsweringText());
+    emit stationNotAnswering(LinkTexts::notAnswering());
 }
 
 void StationLink::closeForShutdown()
@@ -193,7 +176,7 @@ void StationLink::receive(const QByteArray& bytes)
             m_helloAcknowledged = true;
             qCDebug(lcLink) << "hello answered";
             hideStatusWindow();
-            emit helloAnswered(helloSuccessText());
+            emit helloAnswered(LinkTexts::helloSuccess());
             setCommunicationChecked(true);
         }
     }
@@ -264,8 +247,8 @@ void StationLink::handleReopenMessage()
         return;
     m_waits->blockingWait(100);
     m_waits->processPendingMessages();
-    if (m_settingsProvider)
-        ReopenPort(m_settingsProvider());
+    if (m_reopenSettings)
+        ReopenPort(m_reopenSettings());
 }
 
 // --- communication, hello, supervision ---------------------------------------------------
@@ -311,7 +294,7 @@ void StationLink::sayHello()
 void StationLink::showStatusWindow()
 {
     m_statusWindowVisible = true;
-    emit statusWindowShowRequested(sayingHelloText());
+    emit statusWindowShowRequested(LinkTexts::sayingHello());
 }
 
 void StationLink::hideStatusWindow()
@@ -368,6 +351,44 @@ uint32_t StationLink::samplingIntervalMs() const
 
 void StationLink::tick()
 {
+    if (m_portLost)
+        retryLostPort();
+    else
+        supervise();
+}
+
+SupervisionState StationLink::supervision() const
+{
+    SupervisionState s;
+    s.timerActive = m_chekD.isActive();
+    s.timerInterval = m_chekD.interval();
+    s.paused = m_supervisionPaused;
+    s.helloAcknowledged = m_helloAcknowledged;
+    s.awaitingReply = m_tx.awaitingReply();
+    s.helloCount = m_tx.helloCount();
+    s.statusWindowVisible = m_statusWindowVisible;
+    s.lastTransmitTick = m_tx.lastTransmitTick();
+    s.lastCommandTick = m_lastCommandTick;
+    s.nextSampleTick = m_nextSampleTick;
+    s.samplingIntervalMs = samplingIntervalMs();
+    s.pendingAction = m_pendingAction;
+    s.pendingSensorBit = m_pendingSensorBit;
+    s.headerRefreshCount = m_headerRefreshCount;
+    s.reopenPending = m_reopenPending;
+    s.panelStale = m_panelStale;
+    s.crcErrorCount = m_assembler.crcErrorCount();
+    s.quietLimitMs = m_assembler.quietLimitMs();
+    s.portName = m_portName;
+    s.devicePath = m_devicePath;
+    s.portOpen = m_transport.isOpen();
+    s.portLost = m_portLost;
+    s.reopenTimerActive = m_reopenTimer.isActive();
+    s.baudRate = m_baudRate;
+    return s;
+}
+
+void StationLink::supervise()
+{
     if (m_supervisionPaused || m_closedForShutdown)
         return;
     const uint32_t now = m_clock.now();
@@ -411,7 +432,7 @@ void StationLink::tick()
 
     if (communicationOn() && double(now - m_lastCommandTick) > double(m_context.samplingInterval()) * 1000.0) {
         // A failed write abandons the rest of the tick; the next tick tries again.
-        if (!SendFrame(m_commandBlock))
+        if (!SendFrame(m_blocks.block))
             return;
         m_lastCommandTick = now;
     }
@@ -431,18 +452,4 @@ void StationLink::tick()
         m_helloAcknowledged = true;
         hideStatusWindow();
     }
-}
-
-// --- texts -----------------------------------------------------------------------------
-
-QString StationLink::sendCommandRefusedText()
-{
-    return QStringLiteral("你没有登录，不能对MCU操作！提示: 选择菜单\"通讯\"-->\"登录\"进行登录.");
-}
-
-QString StationLink::stationMissingText(Language language)
-{
-    return language == Language::English
-               ? QStringLiteral("MCU don't exist!Please check the line of the MCU and power of the MCU.")
-               : QStringLiteral("MCU不存在!请检查串口线和MCU的电源开关。");
 }

@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "link/clock.h"
+#include "link/command_block_file.h"
 #include "link/frame_assembler.h"
 #include "link/frame_transmitter.h"
 #include "link/link_waits.h"
@@ -31,11 +32,55 @@ enum class PendingAction : uint8_t {
     FinishBaudRateChange,
 };
 
-// The station link of the main window: receive path, status decoder, supervision timer
-// chekD, command block and the commands sent to the station. It owns no widget and keeps
-// no interface state: it reads the language, unit texts, sampling interval, protection and
-// recording switch from its StationContext (the session); the main window shows what the
-// signals tell.
+// Where supervision stands, for the main window's messages and for tests: one read-only
+// picture, taken when asked.
+struct SupervisionState
+{
+    // chekD, the supervision timer, and its interval (NormalInterval or RecoveryInterval).
+    bool timerActive = false;
+    int timerInterval = 0;
+    bool paused = false;
+    bool helloAcknowledged = false;
+    // A frame went out and no byte came back since.
+    bool awaitingReply = false;
+    uint8_t helloCount = 0;
+    bool statusWindowVisible = false;
+    uint32_t lastTransmitTick = 0;
+    // Supervision's next poll waits a sampling interval from here.
+    uint32_t lastCommandTick = 0;
+    uint32_t nextSampleTick = 0;
+    // Round(SamplingInterval x 1000), halves to even.
+    uint32_t samplingIntervalMs = 0;
+    PendingAction pendingAction = PendingAction::None;
+    // SettingFlags bit 1 the flow change's second step sends (true = IR).
+    bool pendingSensorBit = false;
+    uint8_t headerRefreshCount = 0;
+    // The baud-rate change's reopen is queued.
+    bool reopenPending = false;
+    // Supervision gave up or the port was lost: the live panel's values are no longer the
+    // station's, until the next status frame is decoded.
+    bool panelStale = false;
+    int crcErrorCount = 0;
+    // The quiet gap that ends a partial frame (a frame's time at the port's baud rate).
+    uint32_t quietLimitMs = 0;
+
+    QString portName;
+    // The device the port name stands for (a path outside Windows).
+    QString devicePath;
+    bool portOpen = false;
+    // The port was closed because its device went away; until it opens again (the
+    // background reopen, ReopenPort) the link tries to reopen it every ReopenRetryMs.
+    bool portLost = false;
+    bool reopenTimerActive = false;
+    int baudRate = 0;
+};
+
+// The station link of the main window: the wire protocol and its supervision. Receive path,
+// status decoder, supervision timer chekD (hello, poll, give-up, fast recovery, the sampling
+// clock), the command block and the commands sent to the station with their guard. It owns
+// no widget and keeps no interface state: the language, unit texts, sampling interval,
+// protection and recording switch are its StationContext's (the session's). The main window
+// shows what the signals tell.
 class StationLink : public QObject
 {
     Q_OBJECT
@@ -47,70 +92,53 @@ public:
 
     static constexpr int NormalInterval = 60;   // ms, chekD
     static constexpr int RecoveryInterval = 20; // ms, chekD in fast recovery
+    static constexpr int ReopenRetryMs = 1000;  // ms, the background reopen of a lost port
 
-    // The transport, the clock and the context must outlive the link; the link installs
-    // itself as the transport's receive and lost handler.
-    StationLink(PortTransport& transport, const Clock& clock, StationContext& context, QObject* parent = nullptr);
+    // The transport, the clock, the context and the waits must outlive the link; the link
+    // installs itself as the transport's receive and lost handler. waits: null for
+    // EventLoopWaits. reopenSettings is read when a queued reopen runs (after a baud-rate
+    // change); without it that reopen does not happen. The link starts as at program start:
+    // no frame, no hello, HeaderRefreshCount 1, LastCommandTick now.
+    StationLink(PortTransport& transport, const Clock& clock, StationContext& context, LinkWaits* waits = nullptr,
+                SerialSettingsProvider reopenSettings = {}, QObject* parent = nullptr);
     ~StationLink() override;
 
     // --- wiring -----------------------------------------------------------------------
+    // The record window that receives samples (none while it returns null).
     void setRecordingTargetProvider(RecordingTargetProvider p) { m_targetProvider = std::move(p); }
-    // Read when a queued reopen runs (after a baud-rate change).
-    void setSerialSettingsProvider(SerialSettingsProvider p) { m_settingsProvider = std::move(p); }
+    RecordingTarget* recordingTarget() const { return m_targetProvider ? m_targetProvider() : nullptr; }
     // Who starts the recording of a run at Begin (the record windows); without it, or when it
     // declines, the hooks' recording step runs while a recording target exists.
     void setBeginRecording(BeginRecording b) { m_beginRecording = std::move(b); }
-    // Defaults to EventLoopWaits; the object must outlive the link.
-    void setWaits(LinkWaits* waits);
-    LinkWaits& waits() const { return *m_waits; }
-
-    // --- start-up ---------------------------------------------------------------------
-    // Assembler reset, HelloAcknowledged, PendingAction, HelloCount, LastCommandTick,
-    // LastHelloTick and HeaderRefreshCount as at start-up (not the port, not the blocks).
-    void resetForStartup();
 
     // --- port -------------------------------------------------------------------------
-    // Closes the port when open, takes SamplingInterval, ChangePCBMode, the port name and
-    // the baud rate from the settings and opens the port; a failure emits portOpenFailed.
+    // Closes the port when open, hands the sampling interval and ChangePCBMode to the
+    // context, takes the port name and the baud rate from the settings and opens the port;
+    // a failure emits portOpenFailed.
     bool ReopenPort(const SerialSettings& settings);
-    bool portOpen() const { return m_transport.isOpen(); }
-    QString portName() const { return m_portName; }
-    // The device the port name stands for (a path outside Windows).
-    QString devicePath() const { return m_devicePath; }
-    // The port was closed because its device went away; until it opens again (the
-    // background reopen, ReopenPort) the link tries to reopen it every ReopenRetryMs.
-    bool portLostState() const { return m_portLost; }
-    static constexpr int ReopenRetryMs = 1000;
     // The main window's close was accepted: supervision, the background reopen and any
     // queued reopen end, and the port is closed. Nothing of the link reaches the operator
     // any more.
     void closeForShutdown();
-    int baudRate() const { return m_baudRate; }
 
-    // --- receive path -----------------------------------------------------------------
-    // One receive event of the port (at most 1024 bytes).
-    void receive(const QByteArray& bytes);
-
-    // --- communication and hello ---------------------------------------------------------
+    // --- communication, hello, supervision ----------------------------------------------
     // actnComunica executed: inverts the switch; switched on with chekD stopped, HelloCount
     // := 0 and chekD starts. Switching off leaves the timer running.
     void toggleCommunication();
     bool communicationOn() const { return m_tx.communicationOn(); }
     // actnSayHello executed.
     void sayHello();
-
-    // --- supervision ------------------------------------------------------------------
-    // Supervision gave up or the port was lost: the live panel's values are no longer the
-    // station's, until the next status frame is decoded.
-    bool panelStale() const { return m_panelStale; }
     void PauseSupervision() { m_supervisionPaused = true; }
     void ResumeSupervision();
-    bool supervisionPaused() const { return m_supervisionPaused; }
-    bool timerActive() const { return m_chekD.isActive(); }
+    // One step of the timer that runs: while the port is lost, one try of the background
+    // reopen; otherwise one chekD tick. The timers call it; tests call it instead of waiting.
+    void tick();
+    SupervisionState supervision() const;
 
     // --- recording --------------------------------------------------------------------
-    // actnRecord switched on: recording flag, communication on, NextSampleTick one interval
-    // ahead, CommandBlock marked, HeaderRefreshCount := 1, chekD started when stopped.
+    // actnRecord switched on: recording switch on in the context, communication on,
+    // NextSampleTick one interval ahead, CommandBlock marked, HeaderRefreshCount := 1, chekD
+    // started when stopped.
     void recordingSwitchedOn();
     // The next three status frames that arrive while the recording target is the active
     // window refresh its header from the station (HeaderRefreshCount := 1).
@@ -130,36 +158,24 @@ public:
     // of the chosen baud-rate item (empty when none). Link not alive: ReopenPort(settings).
     // Alive: the new rate goes to the station first, the reopen follows its answer.
     void comPortSettingAccepted(const QString& baudChoice, const SerialSettings& settings);
-    // The second step of a flow change, deferred: the next status frame decoded with
-    // communication on refreshes the recording target's header, then sends the status image
-    // with the write-request command bits and SettingFlags bit 1 := irSensor through
-    // SendCommand, waits 300 ms and asks for a header refresh.
-    void finishFlowChangeOnNextStatus(bool irSensor);
-
-    // --- command block file (data/stru.ssf) ------------------------------------------------
-    // Missing file: both images from zeros. Then the start-up rules (byte 0, write-request
-    // bit, BaudRate from the port). False with *error naming the file when the file is
-    // shorter than 100 bytes or cannot be read; the start-up rules are applied all the same.
-    bool loadCommandBlocks(const QString& path, QString* error = nullptr);
-    // Both images, 100 bytes, through a save file. False with the platform's text in *error.
-    bool storeCommandBlocks(const QString& path, QString* error = nullptr) const;
-    static constexpr int CommandBlockFileSize = 2 * StationStatus::FrameSize;
+    // The options dialog was accepted: the chosen flow and sensor go to the station, then
+    // LastCommandTick := now.
+    // - Same flow as the station's (or none chosen): the sensor bit is written into the
+    //   StatusImage with the write-request command bits and sent with the login check;
+    //   HeaderRefreshCount := 1.
+    // - Another flow: the station first switches flow (write-request bit cleared, unguarded
+    //   send, blocking 200 ms wait); the decoder of the next status frame refreshes the
+    //   recording target's header, sends the sensor bit through SendCommand, waits 300 ms
+    //   and asks for a header refresh.
+    // flow: the flow list's index, -1 when nothing is selected.
+    void applyOptions(int flow, bool irSensor);
 
     // --- link state -------------------------------------------------------------------
+    // The last good status frame; commands are built from it.
     StationStatus& statusImage() { return m_statusImage; }
-    const StationStatus& statusImage() const { return m_statusImage; }
-    StationStatus& commandBlock() { return m_commandBlock; }
-    const StationStatus& commandBlock() const { return m_commandBlock; }
-    // LastCommandTick := now: supervision's next poll waits a sampling interval from here.
-    void touchLastCommandTick() { m_lastCommandTick = m_clock.now(); }
+    // The polling block and its spare (data/stru.ssf).
+    CommandBlocks& commandBlocks() { return m_blocks; }
     const PanelState& panelState() const { return m_panel; }
-    RecordingTarget* recordingTarget() const { return m_targetProvider ? m_targetProvider() : nullptr; }
-
-    // --- texts ------------------------------------------------------------------------
-    static QString portClosedText() { return QStringLiteral("com closed"); }
-    // The refusal of SendCommand; there is no English text.
-    static QString sendCommandRefusedText();
-    static QString stationMissingText(Language language);
 
 signals:
     // A status frame was decoded with communication on; the live panel shows it.
@@ -202,18 +218,12 @@ signals:
 private:
     friend class StationLinkTestAccess;
 
-    static QString helloSuccessText() { return QStringLiteral("hello success!"); }
-    // Replaces helloSuccessText in the first status-bar panel once the station is gone.
-    static QString notAnsweringText() { return QStringLiteral("MCU not answering"); }
-    static QString sayingHelloText() { return QStringLiteral("saying hello to MCU"); }
-    static QString portOpenedText() { return QStringLiteral("com opened"); }
-    // "Unable to open port com" + n (language 0) or "不能打开串口" + n.
-    static QString portOpenErrorText(int commPort, int language);
-
     // One chekD tick.
-    void tick();
+    void supervise();
     // One try of the background reopen (reopenTimer runs it): opened, the link says hello.
     void retryLostPort();
+    // One receive event of the port (at most 1024 bytes).
+    void receive(const QByteArray& bytes);
     void closePort();
     // A status frame with a correct checksum has arrived since the program started (before
     // that StatusImage is all zeros and no command can be built from it).
@@ -243,12 +253,12 @@ private:
     LinkWaits* m_waits;
     FrameAssembler m_assembler;
     FrameTransmitter m_tx;
-    QTimer m_chekD;
-    QTimer m_reopenTimer;
+    // Children of the link, so their names (chekD, reopenTimer) find them.
+    QTimer m_chekD{this};
+    QTimer m_reopenTimer{this};
 
     StationStatus m_statusImage;
-    StationStatus m_commandBlock;
-    StationStatus m_spareCommandBlock;
+    CommandBlocks m_blocks;
     PanelState m_panel;
 
     bool m_helloAcknowledged = false;
@@ -275,6 +285,6 @@ private:
     bool m_beginRunning = false;
 
     RecordingTargetProvider m_targetProvider;
-    SerialSettingsProvider m_settingsProvider;
+    SerialSettingsProvider m_reopenSettings;
     BeginRecording m_beginRecording;
 };

@@ -1,15 +1,9 @@
-// The commands StationLink sends on the operator's behalf, recording start, and the
-// command block file.
-
-#include <cstring>
-
-#include <QDir>
+// The commands StationLink sends on the operator's behalf and the recording start.
 
 #include "link/begin_hooks.h"
+#include "link/link_texts.h"
 #include "link/recording_target.h"
 #include "link/station_link.h"
-#include "shell/read_file.h"
-#include "shell/save_file.h"
 #include "shell/station_context.h"
 
 bool StationLink::SendFrame(const StationStatus& image)
@@ -23,7 +17,7 @@ bool StationLink::SendFrame(const StationStatus& image)
 bool StationLink::SendCommand(StationStatus& image)
 {
     if (!m_context.stationUnlocked()) {
-        emit sendCommandRefused(sendCommandRefusedText());
+        emit sendCommandRefused(LinkTexts::sendCommandRefused());
         return false;
     }
     image.setWriteRequest(true);
@@ -34,9 +28,9 @@ bool StationLink::SendCommand(StationStatus& image)
 
 void StationLink::markCommandBlockForRecording()
 {
-    m_commandBlock.setByte(0, StationStatus::LeadByte);
-    m_commandBlock.setByte(1, 0);
-    m_commandBlock.setByte(2, 0);
+    m_blocks.block.setByte(0, StationStatus::LeadByte);
+    m_blocks.block.setByte(1, 0);
+    m_blocks.block.setByte(2, 0);
 }
 
 void StationLink::recordingSwitchedOn()
@@ -139,64 +133,26 @@ void StationLink::comPortSettingAccepted(const QString& baudChoice, const Serial
         m_pendingAction = PendingAction::FinishBaudRateChange;
 }
 
-void StationLink::finishFlowChangeOnNextStatus(bool irSensor)
+void StationLink::applyOptions(int flow, bool irSensor)
 {
-    m_pendingSensorBit = irSensor;
-    m_pendingAction = PendingAction::FinishFlowChange;
-}
-
-// --- data/stru.ssf ------------------------------------------------------------------------
-
-bool StationLink::loadCommandBlocks(const QString& path, QString* error)
-{
-    m_commandBlock = StationStatus();
-    m_spareCommandBlock = StationStatus();
-    bool ok = true;
-    // Only the first CommandBlockFileSize bytes count; never through a link, never a FIFO
-    // (which would hang the start).
-    QByteArray bytes;
-    QString reason;
-    const ReadFile::Status read =
-        ReadFile::readWhole(path, CommandBlockFileSize, &bytes, &reason, ReadFile::Beyond::Ignore);
-    if (read != ReadFile::Status::Missing) {
-        if (read == ReadFile::Status::Failed) {
-            ok = false;
-            if (error)
-                *error = QDir::toNativeSeparators(path) + QStringLiteral(": ") + reason;
-        } else {
-            if (bytes.size() < CommandBlockFileSize) {
-                // A damaged file: both images start from zeros like a missing one.
-                ok = false;
-                if (error)
-                    *error = QDir::toNativeSeparators(path)
-                             + QStringLiteral(": read error, the file holds %1 bytes instead of %2")
-                                   .arg(bytes.size())
-                                   .arg(CommandBlockFileSize);
-            } else {
-                std::memcpy(m_commandBlock.data(), bytes.constData(), StationStatus::FrameSize);
-                std::memcpy(m_spareCommandBlock.data(), bytes.constData() + StationStatus::FrameSize,
-                            StationStatus::FrameSize);
-            }
-        }
+    StationStatus& image = m_statusImage;
+    // A station flow outside the list leaves the list unselected; that is no request to
+    // change the flow (it would go out as flow 255).
+    if (flow < 0 || flow == image.flow()) {
+        image.setCommandBits(true, false, false);
+        image.setIrSensor(irSensor);
+        m_blocks.block.setFlow(image.flow());
+        SendCommand(image);
+        refreshRecordingHeader();
+    } else {
+        image.setWriteRequest(false);
+        image.setFlow(static_cast<uint8_t>(flow));
+        m_blocks.block.setFlow(static_cast<uint8_t>(flow));
+        // The sensor bit follows as a command of its own, after the station's next status.
+        m_pendingSensorBit = irSensor;
+        m_pendingAction = PendingAction::FinishFlowChange;
+        SendFrame(image);
+        m_waits->blockingWait(200);
     }
-    m_commandBlock.setByte(0, StationStatus::LeadByte);
-    m_spareCommandBlock.setByte(0, StationStatus::LeadByte);
-    m_commandBlock.setWriteRequest(false);
-    m_spareCommandBlock.setWriteRequest(true);
-    const uint16_t baud = m_baudRate == 19200 ? 19200 : 9600;
-    m_commandBlock.setBaudRate(baud);
-    m_spareCommandBlock.setBaudRate(baud);
-    return ok;
-}
-
-bool StationLink::storeCommandBlocks(const QString& path, QString* error) const
-{
-    QByteArray bytes(reinterpret_cast<const char*>(m_commandBlock.data()), StationStatus::FrameSize);
-    bytes.append(reinterpret_cast<const char*>(m_spareCommandBlock.data()), StationStatus::FrameSize);
-    QString why;
-    if (SaveFile::writeWhole(path, bytes, &why))
-        return true;
-    if (error)
-        *error = QDir::toNativeSeparators(path) + QStringLiteral(": ") + why;
-    return false;
+    m_lastCommandTick = m_clock.now();
 }

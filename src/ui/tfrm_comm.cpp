@@ -16,6 +16,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "link/link_texts.h"
 #include "link/serial_transport.h"
 #include "link/station_link.h"
 #include "link/clock.h"
@@ -29,7 +30,8 @@
 #include "ui/tfrm_comm_begin_hooks.h"
 #include "ui/tfrm_msg.h"
 
-TfrmComm::TfrmComm(const ProgramPaths& paths, PortTransport* transport, const Clock* clock, QWidget* parent)
+TfrmComm::TfrmComm(const ProgramPaths& paths, PortTransport* transport, const Clock* clock, LinkWaits* waits,
+                   QWidget* parent)
     : QMainWindow(parent)
     , m_paths(paths)
 {
@@ -43,7 +45,8 @@ TfrmComm::TfrmComm(const ProgramPaths& paths, PortTransport* transport, const Cl
         transport = serial.get();
         m_ownTransport = std::move(serial);
     }
-    m_link = std::make_unique<StationLink>(*transport, clock ? *clock : SystemClock::instance(), m_session);
+    m_link = std::make_unique<StationLink>(*transport, clock ? *clock : SystemClock::instance(), m_session, waits,
+                                           [this] { return readSerialSettings(); });
     m_link->setObjectName(QStringLiteral("StationLink"));
 
     m_actions = new TfrmCommActions(this);
@@ -236,7 +239,7 @@ void TfrmComm::buildStatusBar()
         bar->addPermanentWidget(l, 0);
         m_statusPanels[size_t(i)] = l;
     }
-    m_statusPanels[2]->setText(StationLink::portClosedText());
+    m_statusPanels[2]->setText(LinkTexts::portClosed());
     m_statusPanels[3]->setText(FrameAssembler::crcErrorText(0));
 }
 

@@ -17,6 +17,7 @@
 #include "ui/ui_language.h"
 
 class Clock;
+class LinkWaits;
 class LivePanel;
 class PortTransport;
 struct ProfileFilePaths;
@@ -62,10 +63,11 @@ class TfrmComm : public QMainWindow
 public:
     enum Page { ProfilesPage = 0, OperatorInputPage = 1, ProcessValuesPage = 2 };
 
-    // transport and clock: null for the program's serial port and tick counter; tests pass
-    // fakes. Construction runs the start-up steps (settings, port, command blocks).
+    // transport, clock and waits: null for the program's serial port, tick counter and event
+    // loop; tests pass fakes. Construction runs the start-up steps (settings, port, command
+    // blocks).
     explicit TfrmComm(const ProgramPaths& paths, PortTransport* transport = nullptr, const Clock* clock = nullptr,
-                      QWidget* parent = nullptr);
+                      LinkWaits* waits = nullptr, QWidget* parent = nullptr);
     ~TfrmComm() override;
 
     static QIcon programIcon();

@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include "link/command_block_file.h"
 #include "link/serial_settings.h"
 #include "link/station_link.h"
 #include "profiles/profile_file.h"
@@ -27,7 +28,7 @@
 #include "ui/translated_message_box.h"
 
 namespace {
-const QString CommandBlockFile = QStringLiteral("stru.ssf");
+const QString CommandBlockFileName = QStringLiteral("stru.ssf");
 }
 
 void TfrmComm::startUp()
@@ -38,8 +39,8 @@ void TfrmComm::startUp()
     // Temporaries of saves a kill interrupted; before any file is read.
     removeProgramSaveLeftovers(m_paths);
 
-    // 1, 2: no record window receives samples yet (none exists); the assembler starts empty.
-    link.resetForStartup();
+    // 1, 2: no record window receives samples yet (none exists); the assembler starts empty,
+    // as the link was made.
 
     // 3: the port, the sampling interval and ChangePCBMode.
     link.ReopenPort(readSerialSettings());
@@ -64,12 +65,13 @@ void TfrmComm::startUp()
     if (!passwords.readable())
         setParameterListLocked(true);
 
-    // 5..7: supervision state (done by resetForStartup), the first page active.
+    // 5..7: supervision state (as the link was made), the first page active.
     m_pageControl->setCurrentIndex(ProfilesPage);
 
     // 8: the command blocks.
     QString error;
-    if (!link.loadCommandBlocks(m_paths.dataFile(CommandBlockFile), &error))
+    if (!CommandBlockFile::load(m_paths.dataFile(CommandBlockFileName), link.supervision().baudRate,
+                                link.commandBlocks(), &error))
         TranslatedMessageBox::error(this, error);
 
     // 9, 10: the empty preview frame is the profile page's; HeaderRefreshCount is 1.
@@ -222,6 +224,6 @@ void TfrmComm::shutdown()
 
     // 3: the command blocks.
     QString error;
-    if (!m_link->storeCommandBlocks(m_paths.dataFile(CommandBlockFile), &error))
+    if (!CommandBlockFile::store(m_paths.dataFile(CommandBlockFileName), m_link->commandBlocks(), &error))
         TranslatedMessageBox::error(this, error);
 }

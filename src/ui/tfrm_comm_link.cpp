@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "link/link_texts.h"
 #include "link/serial_settings.h"
 #include "link/station_link.h"
 #include "shell/settings.h"
@@ -25,8 +26,6 @@ void TfrmComm::wireLink()
 {
     StationLink& link = *m_link;
     TfrmCommActions& a = *m_actions;
-
-    link.setSerialSettingsProvider([this] { return readSerialSettings(); });
 
     connect(&link, &StationLink::panelStateDecoded, this, &TfrmComm::showPanelState);
     connect(&link, &StationLink::helloAnswered, this, [this](const QString& text) { setStatusPanelText(0, text); });
@@ -143,8 +142,9 @@ void TfrmComm::onPortLost(const QString& error)
     if (m_closeAccepted)
         return;
     // One message, naming the port; the link reopens it by itself when it is back.
-    const QString device = m_link->devicePath();
-    QString port = m_link->portName();
+    const SupervisionState state = m_link->supervision();
+    const QString device = state.devicePath;
+    QString port = state.portName;
     if (!device.isEmpty() && device.compare(port, Qt::CaseInsensitive) != 0)
         port += QStringLiteral(" (") + QDir::toNativeSeparators(device) + QLatin1Char(')');
     TranslatedMessageBox::error(
@@ -157,7 +157,7 @@ void TfrmComm::onGaveUp()
     updateLinkActionStates();
     if (m_closeAccepted)
         return;
-    TranslatedMessageBox::information(this, StationLink::stationMissingText(m_session.language()));
+    TranslatedMessageBox::information(this, LinkTexts::stationMissing(m_session.language()));
     comPortSetting();
 }
 

@@ -6,7 +6,6 @@
 #include <QAction>
 #include <QCoreApplication>
 
-#include "link/option_command.h"
 #include "link/station_link.h"
 #include "shell/option_settings.h"
 #include "ui/live_panel.h"
@@ -52,7 +51,7 @@ void TfrmComm::options()
     if (result != QDialog::Accepted)
         return;
 
-    applyOptionsToStation(*m_link, dialog.flowChosen(), dialog.irChosen());
+    m_link->applyOptions(dialog.flowChosen(), dialog.irChosen());
     const QString intervalText = dialog.intervalText();
     const std::optional<float> interval = OptionSettings::samplingIntervalFromText(intervalText);
     if (!interval) {

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "link/command_block_file.h"
+#include "link/serial_settings.h"
 #include "link/station_link.h"
 #include "shell/station_session.h"
 #include "support/fake_clock.h"
@@ -21,19 +23,33 @@ struct LinkFixture
     // The interface state the link reads; Chinese, as the station's own texts are.
     StationSession session;
     bool hasTarget = true;
+    // What a queued reopen (after a baud-rate change) reads, and how often it did.
+    SerialSettings reopenSettings;
+    int reopenSettingsRead = 0;
     std::unique_ptr<StationLink> link;
 
     LinkFixture()
     {
         session.setLanguage(Language::Chinese);
-        link = std::make_unique<StationLink>(port, clock, session);
-        link->setWaits(&waits);
+        link = std::make_unique<StationLink>(port, clock, session, &waits, [this] {
+            ++reopenSettingsRead;
+            return reopenSettings;
+        });
         waits.advance = [this](int ms) { clock.advance(uint32_t(ms)); };
         link->setRecordingTargetProvider([this]() -> RecordingTarget* { return hasTarget ? &target : nullptr; });
-        link->resetForStartup();
     }
 
     StationLinkTestAccess probe() { return StationLinkTestAccess(*link); }
+
+    // data/stru.ssf into and out of the link's blocks, at the port's baud rate.
+    bool loadBlocks(const QString& path, QString* error = nullptr)
+    {
+        return CommandBlockFile::load(path, link->supervision().baudRate, link->commandBlocks(), error);
+    }
+    bool storeBlocks(const QString& path, QString* error = nullptr)
+    {
+        return CommandBlockFile::store(path, link->commandBlocks(), error);
+    }
 
     // Communication on, as switching it with actnComunica does.
     void communicationOn()
@@ -54,7 +70,7 @@ struct LinkFixture
     void tickAfter(uint32_t ms)
     {
         clock.advance(ms);
-        if (link->timerActive())
+        if (link->supervision().timerActive)
             probe().tick();
     }
 };

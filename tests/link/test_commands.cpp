@@ -78,7 +78,7 @@ private slots:
         f.receiveFrame(last);
         f.port.writes.clear();
         bool pausedDuringWaits = true;
-        f.waits.duringLoop = [&] { pausedDuringWaits = pausedDuringWaits && f.link->supervisionPaused(); };
+        f.waits.duringLoop = [&] { pausedDuringWaits = pausedDuringWaits && f.link->supervision().paused; };
 
         Hooks hooks;
         f.link->Begin(1, &hooks);
@@ -89,7 +89,7 @@ private slots:
         QCOMPARE(hooks.calls, QList<QString>{QStringLiteral("wanted")}); // no record window: no step
         QCOMPARE(f.waits.log, repeated(QStringLiteral("L50"), 15));
         QVERIFY(pausedDuringWaits);
-        QVERIFY(!f.link->supervisionPaused());
+        QVERIFY(!f.link->supervision().paused);
         QCOMPARE(f.probe().lastTransmitTick(), f.clock.now());
         QCOMPARE(f.probe().lastCommandTick(), f.clock.now() - 5 * 50);
     }
@@ -130,7 +130,7 @@ private slots:
         QVERIFY(hooks.calls.isEmpty());
         QCOMPARE(refused.count(), 1);
         QVERIFY(f.waits.log.isEmpty());
-        QVERIFY(!f.link->supervisionPaused());
+        QVERIFY(!f.link->supervision().paused);
 
         f.receiveFrame(status());
         hooks.wanted = false;
@@ -152,7 +152,7 @@ private slots:
         f.link->Begin(1, &hooks);
         QVERIFY(f.port.writes.isEmpty());
         QCOMPARE(hooks.calls, (QList<QString>{QStringLiteral("wanted"), QStringLiteral("upload")}));
-        QVERIFY(!f.link->supervisionPaused());
+        QVERIFY(!f.link->supervision().paused);
     }
 
     void beginWhileLockedIsRefusedOnce()
@@ -170,7 +170,7 @@ private slots:
         QCOMPARE(refused[0][0].toString(),
                  QStringLiteral("你没有登录，不能对MCU操作！提示: 选择菜单\"通讯\"-->\"登录\"进行登录."));
         QCOMPARE(hooks.calls.last(), QStringLiteral("record")); // the recording still starts
-        QVERIFY(!f.link->supervisionPaused());
+        QVERIFY(!f.link->supervision().paused);
     }
 
     void secondBeginDuringWaitsIsIgnored()
@@ -186,7 +186,7 @@ private slots:
         };
         f.link->Begin(1, nullptr);
         QCOMPARE(f.port.writes.size(), 1);
-        QVERIFY(!f.link->supervisionPaused());
+        QVERIFY(!f.link->supervision().paused);
     }
 
     void exitWaitsThenSends_data()
@@ -216,7 +216,7 @@ private slots:
         QCOMPARE(f.port.writes[0], wireFrame(withCommand(running, true, false, true)));
         QCOMPARE(f.probe().lastTransmitTick() - clicked, 200u);
         QCOMPARE(f.probe().lastCommandTick(), f.probe().lastTransmitTick());
-        QVERIFY(!f.link->supervisionPaused());
+        QVERIFY(!f.link->supervision().paused);
         QCOMPARE(refused.count(), 0);
 
         // The guard still holds for Begin once the process has stopped.
@@ -233,7 +233,7 @@ private slots:
         f.alive();
         SerialSettings settings;
         settings.BAUTRATE = 0;
-        f.link->setSerialSettingsProvider([&] { return settings; });
+        f.reopenSettings = settings;
         const StationStatus last = status();
         f.receiveFrame(last);
         f.port.writes.clear();
@@ -254,7 +254,7 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(f.port.openCount, 1);
         QCOMPARE(f.port.lastBaud, 9600);
-        QCOMPARE(f.link->baudRate(), 9600);
+        QCOMPARE(f.link->supervision().baudRate, 9600);
     }
 
     void baudChangeWithoutLinkReopensAtOnce()
@@ -268,7 +268,7 @@ private slots:
         QCOMPARE(f.port.openCount, 1);
         QCOMPARE(f.port.lastDevice, QStringLiteral("/dev/ttyS2"));
         QCOMPARE(f.port.lastBaud, 19200);
-        QCOMPARE(f.link->portName(), QStringLiteral("COM3"));
+        QCOMPARE(f.link->supervision().portName, QStringLiteral("COM3"));
         QVERIFY(f.port.writes.isEmpty());
     }
 
@@ -356,7 +356,7 @@ private slots:
         QVERIFY(!f.link->ReopenPort(s));
         QCOMPARE(failed.count(), 1);
         QTEST(failed[0][0].toString(), "text");
-        QVERIFY(!f.link->portOpen());
+        QVERIFY(!f.link->supervision().portOpen);
     }
 
     // The interval comes from the settings file; the tick arithmetic must survive any value.
@@ -382,15 +382,15 @@ private slots:
     {
         LinkFixture f;
         for (int i = 0; i < 3; ++i)
-            f.link->commandBlock().setByte(i, 0x5A);
-        f.link->commandBlock().setByte(3, 0x5A);
+            f.link->commandBlocks().block.setByte(i, 0x5A);
+        f.link->commandBlocks().block.setByte(3, 0x5A);
         f.link->recordingSwitchedOn();
-        QCOMPARE(f.link->commandBlock().byte(0), uint8_t(0xFF));
-        QCOMPARE(f.link->commandBlock().byte(1), uint8_t(0));
-        QCOMPARE(f.link->commandBlock().byte(2), uint8_t(0));
-        QCOMPARE(f.link->commandBlock().byte(3), uint8_t(0x5A));
+        QCOMPARE(f.link->commandBlocks().block.byte(0), uint8_t(0xFF));
+        QCOMPARE(f.link->commandBlocks().block.byte(1), uint8_t(0));
+        QCOMPARE(f.link->commandBlocks().block.byte(2), uint8_t(0));
+        QCOMPARE(f.link->commandBlocks().block.byte(3), uint8_t(0x5A));
         QVERIFY(f.link->communicationOn());
-        QVERIFY(f.link->timerActive());
+        QVERIFY(f.link->supervision().timerActive);
         QVERIFY(f.session.recording());
     }
 
@@ -414,14 +414,14 @@ private slots:
         s.BAUTRATE = BAUTRATE;
         f.link->ReopenPort(s);
         QString error;
-        QVERIFY(f.link->loadCommandBlocks(path, &error));
+        QVERIFY(f.loadBlocks(path, &error));
         QByteArray block(50, '\0');
         block[0] = char(0xFF);
         block[7] = char(low);
         block[8] = char(high);
         QByteArray spare = block;
         spare[1] = 0x04;
-        QVERIFY(f.link->storeCommandBlocks(path, &error));
+        QVERIFY(f.storeBlocks(path, &error));
         QCOMPARE(fileBytes(path), block + spare);
     }
 
@@ -436,8 +436,8 @@ private slots:
         bytes[51] = char(0x00); // spare: write request goes on
         writeFile(path, bytes + QByteArray("extra"));
         LinkFixture f;
-        QVERIFY(f.link->loadCommandBlocks(path));
-        QVERIFY(f.link->storeCommandBlocks(path));
+        QVERIFY(f.loadBlocks(path));
+        QVERIFY(f.storeBlocks(path));
 
         QByteArray expected = bytes;
         expected[0] = char(0xFF);
@@ -458,12 +458,12 @@ private slots:
         writeFile(path, QByteArray(60, char(0x11)));
         LinkFixture f;
         QString error;
-        QVERIFY(!f.link->loadCommandBlocks(path, &error));
+        QVERIFY(!f.loadBlocks(path, &error));
         QVERIFY2(error.contains(QDir::toNativeSeparators(path)), qPrintable(error));
         // Started from zeros with the start-up rules, as for a missing file.
-        QCOMPARE(f.link->commandBlock().byte(0), uint8_t(0xFF));
-        QCOMPARE(f.link->commandBlock().byte(2), uint8_t(0));
-        QCOMPARE(f.link->commandBlock().baudRate(), uint16_t(19200));
+        QCOMPARE(f.link->commandBlocks().block.byte(0), uint8_t(0xFF));
+        QCOMPARE(f.link->commandBlocks().block.byte(2), uint8_t(0));
+        QCOMPARE(f.link->commandBlocks().block.baudRate(), uint16_t(19200));
     }
 
 #ifdef Q_OS_UNIX
@@ -490,11 +490,11 @@ private slots:
         }
         LinkFixture f;
         QString error;
-        QVERIFY(!f.link->loadCommandBlocks(path, &error));
+        QVERIFY(!f.loadBlocks(path, &error));
         QVERIFY2(error.startsWith(QDir::toNativeSeparators(path)), qPrintable(error));
-        QCOMPARE(f.link->commandBlock().byte(2), uint8_t(0));
+        QCOMPARE(f.link->commandBlocks().block.byte(2), uint8_t(0));
         error.clear();
-        QVERIFY(!f.link->storeCommandBlocks(path, &error));
+        QVERIFY(!f.storeBlocks(path, &error));
         QVERIFY2(error.startsWith(QDir::toNativeSeparators(path)), qPrintable(error));
         if (!fifo)
             QCOMPARE(fileBytes(target), other);
@@ -507,7 +507,7 @@ private slots:
         LinkFixture f;
         QString error;
         const QString missing = dir.filePath(QStringLiteral("nodata/stru.ssf"));
-        QVERIFY(!f.link->storeCommandBlocks(missing, &error));
+        QVERIFY(!f.storeBlocks(missing, &error));
         QVERIFY2(error.startsWith(QDir::toNativeSeparators(missing) + QStringLiteral(": ")), qPrintable(error));
         QVERIFY(error.size() > missing.size() + 2);
     }

@@ -57,7 +57,7 @@ private slots:
         LinkFixture f;
         f.alive();
         f.receiveFrame(status());
-        f.link->SendFrame(f.link->commandBlock());
+        f.link->SendFrame(f.link->commandBlocks().block);
         QVERIFY(!f.port.writes.isEmpty());
         QVERIFY2(log.lines().isEmpty(), qPrintable(log.lines().join(QLatin1Char('\n'))));
     }
@@ -73,7 +73,7 @@ private slots:
         QVERIFY(log.has(QStringLiteral("rx ") + QString::fromLatin1(wireFrame(s).toHex(' '))));
 
         f.port.writes.clear();
-        QVERIFY(f.link->SendFrame(f.link->commandBlock()));
+        QVERIFY(f.link->SendFrame(f.link->commandBlocks().block));
         QCOMPARE(f.port.writes.size(), 1);
         QVERIFY(log.has(QStringLiteral("tx ") + QString::fromLatin1(f.port.writes[0].toHex(' '))));
     }
@@ -95,9 +95,9 @@ private slots:
         QVERIFY(log.has(QStringLiteral("checksum error")));
 
         // The station falls silent: hellos, then supervision gives up.
-        for (int i = 0; i < 200 && f.link->timerActive(); ++i)
+        for (int i = 0; i < 200 && f.link->supervision().timerActive; ++i)
             f.tickAfter(400);
-        QVERIFY(!f.link->timerActive());
+        QVERIFY(!f.link->supervision().timerActive);
         QVERIFY(log.has(QStringLiteral("gave up")));
 
         f.port.lose(QStringLiteral("No such device"));

@@ -2,7 +2,6 @@
 
 #include <QtTest>
 
-#include "link/option_command.h"
 #include "link_fixture.h"
 
 namespace {
@@ -51,17 +50,17 @@ private slots:
         f.alive();
         f.port.inject(wire(stationFrame()));
         f.probe().setHeaderRefreshCount(0);
-        f.link->commandBlock().setFlow(7);
+        f.link->commandBlocks().block.setFlow(7);
         f.clock.advance(500);
 
-        applyOptionsToStation(*f.link, chosenFlow, ir);
+        f.link->applyOptions(chosenFlow, ir);
 
         QByteArray expected = stationFrame();
         expected[1] = char(0x0C); // bits 2, 1, 0 = 1, 0, 0; desoldering kept
         expected[4] = settingFlags;
         QCOMPARE(f.port.writes.size(), 1);
         QCOMPARE(f.port.writes[0], wire(expected));
-        QCOMPARE(f.link->commandBlock().flow(), uint8_t(3));
+        QCOMPARE(f.link->commandBlocks().block.flow(), uint8_t(3));
         QCOMPARE(f.probe().headerRefreshCount(), uint8_t(1));
         QCOMPARE(f.probe().pendingAction(), PendingAction::None);
         QVERIFY(f.waits.log.isEmpty());
@@ -75,14 +74,14 @@ private slots:
         f.port.inject(wire(stationFrame()));
         f.probe().setHeaderRefreshCount(0);
 
-        applyOptionsToStation(*f.link, 5, true);
+        f.link->applyOptions(5, true);
 
         QByteArray expected = stationFrame();
         expected[1] = char(0x0B); // bit 2 cleared (it was); run bits as the station sent them
         expected[9] = char(5);
         QCOMPARE(f.port.writes.size(), 1);
         QCOMPARE(f.port.writes[0], wire(expected));
-        QCOMPARE(f.link->commandBlock().flow(), uint8_t(5));
+        QCOMPARE(f.link->commandBlocks().block.flow(), uint8_t(5));
         QCOMPARE(f.probe().pendingAction(), PendingAction::FinishFlowChange);
         QVERIFY(f.probe().pendingSensorBit());
         QCOMPARE(f.waits.log, QList<QString>{QStringLiteral("B200")});
@@ -109,7 +108,7 @@ private slots:
         QByteArray b = stationFrame();
         b[1] = char(0x04);
         f.port.inject(wire(b));
-        applyOptionsToStation(*f.link, 0, false);
+        f.link->applyOptions(0, false);
         QCOMPARE(f.port.writes.size(), 1);
         QCOMPARE(uint8_t(f.port.writes[0][1]), uint8_t(0x00));
         QCOMPARE(uint8_t(f.port.writes[0][9]), uint8_t(0));
@@ -124,13 +123,13 @@ private slots:
         f.session.setStationUnlocked(false);
         QSignalSpy refused(f.link.get(), &StationLink::sendCommandRefused);
 
-        applyOptionsToStation(*f.link, 3, true);
+        f.link->applyOptions(3, true);
         QCOMPARE(refused.size(), 1);
         QVERIFY(f.port.writes.isEmpty());
         QCOMPARE(f.probe().headerRefreshCount(), uint8_t(1));
 
         // The flow change itself is not guarded; its deferred sensor command is.
-        applyOptionsToStation(*f.link, 4, true);
+        f.link->applyOptions(4, true);
         QCOMPARE(f.port.writes.size(), 1);
         QCOMPARE(uint8_t(f.port.writes[0][9]), uint8_t(4));
         QCOMPARE(refused.size(), 1);

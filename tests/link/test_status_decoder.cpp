@@ -25,6 +25,19 @@ StationStatus withBytes(uint8_t control, uint8_t output, uint8_t state, uint8_t 
 }
 } // namespace
 
+namespace {
+
+// The options dialog asked for another flow: the sensor bit waits for the next status frame.
+// What the flow change itself sent and waited is left out of the test's view.
+void pendFlowChange(LinkFixture& f, bool irSensor)
+{
+    f.link->applyOptions(f.link->statusImage().flow() == 5 ? 6 : 5, irSensor);
+    f.port.writes.clear();
+    f.waits.log.clear();
+}
+
+} // namespace
+
 class TestStatusDecoder : public QObject
 {
     Q_OBJECT
@@ -100,7 +113,7 @@ private slots:
     {
         LinkFixture f;
         QSignalSpy decoded(f.link.get(), &StationLink::panelStateDecoded);
-        f.link->finishFlowChangeOnNextStatus(false);
+        pendFlowChange(f, false);
         f.receiveFrame(status(111));
         QCOMPARE(f.link->statusImage().tc(), uint16_t(111));
         QCOMPARE(decoded.count(), 0);
@@ -177,7 +190,7 @@ private slots:
     {
         LinkFixture f;
         f.communicationOn();
-        f.link->finishFlowChangeOnNextStatus(true);
+        pendFlowChange(f, true);
         f.target.active = false;
         f.probe().setHeaderRefreshCount(0);
         StationStatus s = status();
@@ -203,7 +216,7 @@ private slots:
         f.communicationOn();
         f.session.setStationUnlocked(false);
         QSignalSpy refused(f.link.get(), &StationLink::sendCommandRefused);
-        f.link->finishFlowChangeOnNextStatus(false);
+        pendFlowChange(f, false);
         f.receiveFrame(status());
         f.receiveFrame(status());
         QCOMPARE(refused.count(), 1);
@@ -218,11 +231,7 @@ private slots:
         SerialSettings settings;
         settings.BAUTRATE = 0;
         settings.devicePath = QStringLiteral("/dev/fake");
-        int asked = 0;
-        f.link->setSerialSettingsProvider([&] {
-            ++asked;
-            return settings;
-        });
+        f.reopenSettings = settings;
         QSignalSpy requested(f.link.get(), &StationLink::reopenRequested);
         f.probe().setPendingAction(PendingAction::FinishBaudRateChange);
         f.receiveFrame(status());
@@ -234,7 +243,7 @@ private slots:
         QVERIFY(f.probe().reopenPending());
 
         QCoreApplication::processEvents();
-        QCOMPARE(asked, 1);
+        QCOMPARE(f.reopenSettingsRead, 1);
         QCOMPARE(f.port.openCount, 1);
         QCOMPARE(f.port.lastBaud, 9600);
         QCOMPARE(f.port.lastDevice, QStringLiteral("/dev/fake"));

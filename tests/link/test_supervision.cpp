@@ -42,7 +42,7 @@ private slots:
         const uint32_t start = f.clock.now();
         f.link->sayHello();
         QVERIFY(f.link->communicationOn());
-        QVERIFY(f.link->timerActive());
+        QVERIFY(f.link->supervision().timerActive);
         QCOMPARE(shown.count(), 1);
         QCOMPARE(shown[0][0].toString(), QStringLiteral("saying hello to MCU"));
 
@@ -53,7 +53,7 @@ private slots:
         for (int i = 1; i < times.size(); ++i)
             QCOMPARE(times[i] - times[i - 1], 360u); // the first 60 ms tick past 300 ms
         QCOMPARE(gaveUp.count(), 1);
-        QVERIFY(!f.link->timerActive());
+        QVERIFY(!f.link->supervision().timerActive);
         QVERIFY(!f.link->communicationOn());
         QCOMPARE(checked.last()[0].toBool(), false);
         QCOMPARE(hidden.count(), 1);
@@ -63,7 +63,7 @@ private slots:
     void helloAnsweredStartsPolling()
     {
         LinkFixture f;
-        QVERIFY(f.link->loadCommandBlocks(QStringLiteral("/nonexistent/stru.ssf"))); // first start
+        QVERIFY(f.loadBlocks(QStringLiteral("/nonexistent/stru.ssf"))); // first start
         QSignalSpy answered(f.link.get(), &StationLink::helloAnswered);
         QSignalSpy hidden(f.link.get(), &StationLink::statusWindowHideRequested);
         f.link->sayHello();
@@ -121,7 +121,6 @@ private slots:
         LinkFixture f;
         f.alive();
         f.session.setSamplingInterval(interval);
-        f.link->touchLastCommandTick();
         const QList<uint32_t> polls = run(f, 4 * period + 30, true);
         QCOMPARE(polls.size(), 4);
         for (int i = 1; i < polls.size(); ++i)
@@ -219,7 +218,7 @@ private slots:
         QVERIFY(!f.session.recording());
         QVERIFY(!f.link->communicationOn());
         QVERIFY(!f.probe().helloAcknowledged());
-        QVERIFY(!f.link->timerActive());
+        QVERIFY(!f.link->supervision().timerActive);
         QCOMPARE(f.probe().timerInterval(), 60);
     }
 
@@ -256,7 +255,7 @@ private slots:
         f.link->recordingSwitchedOn();
         QCOMPARE(f.probe().nextSampleTick(), start + 1000);
         QCOMPARE(f.probe().headerRefreshCount(), uint8_t(1));
-        QCOMPARE(f.link->commandBlock().byte(0), uint8_t(0xFF));
+        QCOMPARE(f.link->commandBlocks().block.byte(0), uint8_t(0xFF));
 
         run(f, 960, true);
         QCOMPARE(f.target.samples.size(), 0);
@@ -315,14 +314,14 @@ private slots:
     void switchingCommunication()
     {
         LinkFixture f;
-        QVERIFY(!f.link->timerActive());
+        QVERIFY(!f.link->supervision().timerActive);
         f.link->toggleCommunication();
         QVERIFY(f.link->communicationOn());
-        QVERIFY(f.link->timerActive());
+        QVERIFY(f.link->supervision().timerActive);
         QCOMPARE(f.probe().chekD().objectName(), QStringLiteral("chekD"));
         f.link->toggleCommunication();
         QVERIFY(!f.link->communicationOn());
-        QVERIFY(f.link->timerActive()); // switching off leaves chekD running
+        QVERIFY(f.link->supervision().timerActive); // switching off leaves chekD running
     }
 
     void writeFailureReportedOnce()
@@ -355,7 +354,7 @@ private slots:
         QCOMPARE(lost.count(), 1);
         QCOMPARE(text.last()[0].toString(), QStringLiteral("com closed"));
         // Supervision ends with the port; nothing is sent until the port is back.
-        QVERIFY(!f.link->timerActive());
+        QVERIFY(!f.link->supervision().timerActive);
         f.probe().setLastCommandTick(f.clock.now() - 2000);
         f.probe().tick();
         QVERIFY(f.port.writes.isEmpty());
@@ -382,14 +381,14 @@ private slots:
         f.port.lose(QStringLiteral("No such device"));
         QCOMPARE(lost.count(), 1);
         QCOMPARE(lost[0][0].toString(), QStringLiteral("No such device"));
-        QCOMPARE(f.link->portName(), QStringLiteral("COM3"));
-        QCOMPARE(f.link->devicePath(), QStringLiteral("/dev/ttyUSB0"));
+        QCOMPARE(f.link->supervision().portName, QStringLiteral("COM3"));
+        QCOMPARE(f.link->supervision().devicePath, QStringLiteral("/dev/ttyUSB0"));
         QCOMPARE(notAnswering.count(), 1);
-        QVERIFY(f.link->panelStale());
+        QVERIFY(f.link->supervision().panelStale);
         QCOMPARE(recordingOff.count(), 1);
         QVERIFY(!f.link->communicationOn());
-        QVERIFY(!f.link->timerActive());
-        QVERIFY(f.link->portLostState());
+        QVERIFY(!f.link->supervision().timerActive);
+        QVERIFY(f.link->supervision().portLost);
         QVERIFY(f.probe().reopenTimer().isActive());
         QCOMPARE(f.probe().reopenTimer().interval(), 1000);
 
@@ -408,17 +407,17 @@ private slots:
         // Plugged in again: opened, hello said, supervision running.
         f.port.failOpen = false;
         f.probe().retryLostPort();
-        QVERIFY(f.link->portOpen());
-        QVERIFY(!f.link->portLostState());
+        QVERIFY(f.link->supervision().portOpen);
+        QVERIFY(!f.link->supervision().portLost);
         QVERIFY(!f.probe().reopenTimer().isActive());
         QVERIFY(f.link->communicationOn());
-        QVERIFY(f.link->timerActive());
+        QVERIFY(f.link->supervision().timerActive);
         QCOMPARE(f.port.writes, QList<QByteArray>{hello()});
         QCOMPARE(shown.count(), 1);
         f.port.inject(hello());
         QVERIFY(f.probe().helloAcknowledged());
         f.receiveFrame(status(40));
-        QVERIFY(!f.link->panelStale());
+        QVERIFY(!f.link->supervision().panelStale);
         QCOMPARE(gaveUp.count(), 0);
     }
 
@@ -431,7 +430,7 @@ private slots:
         SerialSettings other;
         other.CommPort = 4;
         QVERIFY(f.link->ReopenPort(other));
-        QVERIFY(!f.link->portLostState());
+        QVERIFY(!f.link->supervision().portLost);
         QVERIFY(!f.probe().reopenTimer().isActive());
     }
 
@@ -440,7 +439,7 @@ private slots:
         LinkFixture f;
         f.alive();
         f.receiveFrame(status());
-        QVERIFY(!f.link->panelStale());
+        QVERIFY(!f.link->supervision().panelStale);
         QSignalSpy notAnswering(f.link.get(), &StationLink::stationNotAnswering);
         QSignalSpy gaveUp(f.link.get(), &StationLink::gaveUp);
         f.probe().setLastCommandTick(f.clock.now() - 2000);
@@ -448,11 +447,11 @@ private slots:
         QCOMPARE(gaveUp.count(), 1);
         QCOMPARE(notAnswering.count(), 1);
         QCOMPARE(notAnswering[0][0].toString(), QStringLiteral("MCU not answering"));
-        QVERIFY(f.link->panelStale());
+        QVERIFY(f.link->supervision().panelStale);
         // Switched on again, the next decoded frame makes the panel current.
         f.link->toggleCommunication();
         f.receiveFrame(status(99));
-        QVERIFY(!f.link->panelStale());
+        QVERIFY(!f.link->supervision().panelStale);
         QCOMPARE(f.link->panelState().labTc, QStringLiteral("99"));
     }
 
@@ -473,8 +472,8 @@ private slots:
         const int opens = f.port.openCount;
 
         f.link->closeForShutdown();
-        QVERIFY(!f.link->portOpen());
-        QVERIFY(!f.link->timerActive());
+        QVERIFY(!f.link->supervision().portOpen);
+        QVERIFY(!f.link->supervision().timerActive);
         QCoreApplication::processEvents(); // the queued reopen runs, and does nothing
         for (int i = 0; i < 200; ++i) {
             f.clock.advance(60);

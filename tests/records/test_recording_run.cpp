@@ -92,13 +92,11 @@ private:
 
 void TestRecordingRun::init()
 {
-    m_link = std::make_unique<StationLink>(m_port, m_clock, m_session);
-    m_link->setWaits(&m_waits);
+    m_link = std::make_unique<StationLink>(m_port, m_clock, m_session, &m_waits);
     m_target = std::make_unique<RecordingAdapter>(m_session);
     m_target->nowAtSample = [this] { return m_clock.now(); };
     m_target->record.isNewRecord = true;
     m_link->setRecordingTargetProvider([this]() -> RecordingTarget* { return m_target.get(); });
-    m_link->resetForStartup();
     m_reply = frame(25);
     m_link->toggleCommunication();
     m_link->sayHello();

@@ -14,7 +14,7 @@ public:
     explicit StationLinkTestAccess(StationLink& link) : m_link(link) {}
 
     // One chekD tick, without waiting for the timer.
-    void tick() { m_link.tick(); }
+    void tick() { m_link.supervise(); }
     // One try of the background reopen.
     void retryLostPort() { m_link.retryLostPort(); }
     const QTimer& chekD() const { return m_link.m_chekD; }

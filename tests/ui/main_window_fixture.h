@@ -63,8 +63,7 @@ protected:
     // Made, with its status window; not shown yet.
     TfrmComm& makeWindow()
     {
-        m_frm = std::make_unique<TfrmComm>(ProgramPaths(m_dir->path()), &m_port, &m_clock);
-        m_frm->link().setWaits(&m_waits);
+        m_frm = std::make_unique<TfrmComm>(ProgramPaths(m_dir->path()), &m_port, &m_clock, &m_waits);
         m_msg = std::make_unique<Tfrmmsg>();
         m_frm->setStatusWindow(m_msg.get());
         return *m_frm;

@@ -51,8 +51,7 @@ protected:
         m_layout->setContentsMargins(0, 0, 0, 0);
         m_layout->addWidget(m_area);
         m_actions = new TfrmCommActions(m_frame.get());
-        m_link = std::make_unique<StationLink>(m_port, m_clock, m_session);
-        m_link->setWaits(&m_waits);
+        m_link = std::make_unique<StationLink>(m_port, m_clock, m_session, &m_waits);
         QObject::connect(m_actions->actnRecord, &QAction::toggled, &m_session,
                          [this](bool on) { m_session.setRecording(on); });
 

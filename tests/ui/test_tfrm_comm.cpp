@@ -21,6 +21,7 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include "link/link_texts.h"
 #include "link/station_link.h"
 #include "records/run_alarms.h"
 #include "shell/ini_file.h"
@@ -291,7 +292,7 @@ private slots:
         QCOMPARE(m_msg->text(), QStringLiteral("saying hello to MCU"));
         QVERIFY(!m_port.writes.isEmpty());
         QCOMPARE(m_port.writes.last(), QByteArray("\x55", 1));
-        QVERIFY(frm.link().timerActive());
+        QVERIFY(frm.link().supervision().timerActive);
         // A new record window, as "New" makes it, receives the samples.
         QCOMPARE(frm.mdiArea()->subWindowList().size(), 1);
         QMdiSubWindow* sub = frm.mdiArea()->subWindowList().first();
@@ -318,11 +319,11 @@ private slots:
             return true;
         };
         // Nobody answers: supervision says hello every 300 ms and gives up after ten.
-        for (int i = 0; i < 40 && frm.link().timerActive(); ++i) {
+        for (int i = 0; i < 40 && frm.link().supervision().timerActive; ++i) {
             m_clock.advance(310);
             StationLinkTestAccess(frm.link()).tick();
         }
-        QVERIFY(!frm.link().timerActive());
+        QVERIFY(!frm.link().supervision().timerActive);
         QTRY_VERIFY(dialogSeen);
         QCOMPARE(watcher.seen.value(0),
                  QStringLiteral("MCU don't exist!Please check the line of the MCU and power of the MCU."));
@@ -433,9 +434,9 @@ private slots:
             QVERIFY(m_port.writes.isEmpty());
             QTRY_COMPARE(watcher.seen.size(), 1);
             // Chinese in the English interface too.
-            QCOMPARE(watcher.seen.first(), StationLink::sendCommandRefusedText());
+            QCOMPARE(watcher.seen.first(), LinkTexts::sendCommandRefused());
         }
-        QVERIFY(!frm.link().supervisionPaused());
+        QVERIFY(!frm.link().supervision().paused);
     }
 
     void recordWindowMenusTakeTheirPlaceWhileActive()
@@ -645,11 +646,11 @@ private slots:
         const QColor live = p->labTc->palette().color(QPalette::WindowText);
         ModalWatcher watcher;
         StationLinkTestAccess(frm.link()).setLastCommandTick(m_clock.now() - 5000);
-        for (int i = 0; i < 60 && frm.link().timerActive(); ++i) {
+        for (int i = 0; i < 60 && frm.link().supervision().timerActive; ++i) {
             m_clock.advance(310);
             StationLinkTestAccess(frm.link()).tick();
         }
-        QVERIFY(!frm.link().timerActive());
+        QVERIFY(!frm.link().supervision().timerActive);
         QTRY_VERIFY(!watcher.seen.isEmpty());
         // The last values stay, greyed; the first panel no longer claims a working link.
         QCOMPARE(frm.statusPanelText(0), QStringLiteral("MCU not answering"));
@@ -732,7 +733,7 @@ private slots:
         TfrmComm& frm = shownWindow();
         answerHello();
         QVERIFY(frm.close());
-        QVERIFY(!frm.link().timerActive());
+        QVERIFY(!frm.link().supervision().timerActive);
         QVERIFY(!m_port.isOpenNow);
         QVERIFY(QFile::remove(settingsFile()));
         QVERIFY(QDir().mkpath(settingsFile()));

@@ -279,7 +279,7 @@ private slots:
             QCOMPARE(StationLinkTestAccess(frm.link()).pendingAction(), PendingAction::FinishFlowChange);
         }
         QCOMPARE(m_port.writes[0], wireFrame(sent));
-        QCOMPARE(frm.link().commandBlock().flow(), uint8_t(flow));
+        QCOMPARE(frm.link().commandBlocks().block.flow(), uint8_t(flow));
     }
 
     void cancelChangesNothing()
