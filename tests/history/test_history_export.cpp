@@ -21,8 +21,8 @@ class TestHistoryExport : public QObject
 
     Result run(const QStringList& args) { return runExport(args, m_program.path()); }
 
-    // A run on board PB-200 whose peak is `peak` (°C).
-    void writeRecord(const QString& name, double peak, const QString& board = QStringLiteral("PB-200"))
+    // A run on board PB-200 whose peak is `peak` (°C), recorded on day `day`.
+    void writeRecord(const QString& name, double peak, const QString& board = QStringLiteral("PB-200"), int day = 0)
     {
         Recording r;
         r.header.sampleInterval = 1;
@@ -31,7 +31,7 @@ class TestHistoryExport : public QObject
         in.boardName = board;
         in.operatorName = QStringLiteral("Li Wei");
         QString error;
-        QVERIFY2(SaveRecord(r, m_program.filePath(QStringLiteral("file/") + name), in, 45000.5, &error),
+        QVERIFY2(SaveRecord(r, m_program.filePath(QStringLiteral("file/") + name), in, 45000.5 + day, &error),
                  qPrintable(error));
     }
 
@@ -39,7 +39,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(QDir(m_program.path()).mkpath(QStringLiteral("data")));
-        QVERIFY(QDir(m_program.path()).mkpath(QStringLiteral("file")));
+        QVERIFY(QDir(m_program.path()).mkpath(QStringLiteral("file/spc")));
         writeRecord(QStringLiteral("a.sld"), 240);
         writeRecord(QStringLiteral("b.sld"), 244);
         writeRecord(QStringLiteral("c.sld"), 245);
@@ -87,6 +87,27 @@ private slots:
         QCOMPARE(o.value(QStringLiteral("mean")).toDouble(), (240 + 244 + 245) / 3.0);
         QCOMPARE(o.value(QStringLiteral("upperSpecLimit")).toDouble(), 250.0); // the default window
         QVERIFY(o.value(QStringLiteral("cpk")).isDouble());
+    }
+
+    // The points outside, counted as an engineer reads the chart: values beyond the control
+    // limits, moving ranges beyond theirs, values beyond the process window (235..250 °C),
+    // each on its own. Mean 245.5, moving ranges average 3.36: control limits 236.55 and
+    // 254.45 (the three 236s below), the ranges' limit 10.99 (the jump of 13 above).
+    void spcCountsEachKindOfPointOutside()
+    {
+        const QList<double> peaks = {236, 236, 236, 249, 251, 249, 242, 241, 251, 252, 252, 251};
+        for (int i = 0; i < peaks.size(); ++i)
+            writeRecord(QStringLiteral("spc/run%1.sld").arg(i, 2, 10, QLatin1Char('0')), peaks[i],
+                        QStringLiteral("PB-500"), 10 + i);
+        QCOMPARE(run({QStringLiteral("catalog"), m_program.filePath(QStringLiteral("file/spc"))}).exitCode, 0);
+        const Result r = run({QStringLiteral("spc"), QStringLiteral("--figure"), QStringLiteral("peak"),
+                              QStringLiteral("--board"), QStringLiteral("PB-500"), QStringLiteral("--json")});
+        QCOMPARE(r.exitCode, 0);
+        const QJsonObject o = QJsonDocument::fromJson(r.out).object();
+        QCOMPARE(o.value(QStringLiteral("count")).toInt(), 12);
+        QCOMPARE(o.value(QStringLiteral("outsideControlLimits")).toInt(), 3);
+        QCOMPARE(o.value(QStringLiteral("movingRangesOutsideLimit")).toInt(), 1);
+        QCOMPARE(o.value(QStringLiteral("outsideWindow")).toInt(), 5);
     }
 
     void usageErrors_data()

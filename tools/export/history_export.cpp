@@ -7,6 +7,7 @@
 
 #include "export_args.h"
 #include "history/run_history.h"
+#include "history/history_charts.h"
 #include "history/spc.h"
 #include "records/figure_texts.h"
 #include "records/record_file.h"
@@ -278,7 +279,10 @@ int spc(const ExportArgs& args)
                   {QStringLiteral("cpk"), number(s.cpk)},
                   {QStringLiteral("pp"), number(s.pp)},
                   {QStringLiteral("ppk"), number(s.ppk)},
+                  // As the chart shows them in red: the values beyond their control limits, the
+                  // moving ranges beyond theirs; and the values beyond the process window.
                   {QStringLiteral("outsideControlLimits"), s.outsideControl},
+                  {QStringLiteral("movingRangesOutsideLimit"), HistoryCharts::movingRangesOutside(values, s)},
                   {QStringLiteral("outsideWindow"), s.outsideWindow},
                   {QStringLiteral("points"), list}};
     QTextStream out(stdout);
