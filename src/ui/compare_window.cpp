@@ -43,6 +43,8 @@ CompareWindow::CompareWindow(const Context& context, QWidget* parent) : QWidget(
     m_alignment = new QComboBox(this);
     m_alignment->setObjectName(QStringLiteral("alignment"));
     m_alignment->addItems({QString(), QString()});
+    // Sized to its texts in every language, not only in the one it was first shown in.
+    m_alignment->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     m_alignmentLabel->setBuddy(m_alignment);
     m_chartView = new QLabel(this);
     m_chartView->setObjectName(QStringLiteral("chart"));

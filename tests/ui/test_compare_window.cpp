@@ -28,6 +28,7 @@ private slots:
     void cleanup() { tearDown(); }
     void threeRunsRankedAndExported();
     void severalDroppedFilesAreCompared();
+    void alignmentChoiceFitsAfterLanguageSwitch();
 };
 
 void TestCompareWindow::threeRunsRankedAndExported()
@@ -119,6 +120,32 @@ void TestCompareWindow::severalDroppedFilesAreCompared()
     QCOMPARE(window->comparison().runs().size(), 2);
     QCOMPARE(window->comparison().runs()[1].fileName, QStringLiteral("B.sld"));
     QVERIFY(frm.recordWindows()->windows().isEmpty());
+}
+
+// The alignment list is sized to its texts again when the language changes: started in
+// Chinese, its English "the liquidus crossing" was cut short.
+void TestCompareWindow::alignmentChoiceFitsAfterLanguageSwitch()
+{
+    const QString folder = m_dir->path();
+    const QStringList files{CompareFixture::saveTriangle(folder, QStringLiteral("A.sld"), 245),
+                            CompareFixture::saveTriangle(folder, QStringLiteral("B.sld"), 231)};
+    QVERIFY(!files.contains(QString()));
+    TfrmComm& frm = makeWindow();
+    frm.switchLanguage(Language::Chinese);
+    CompareWindow* window = frm.compareRuns(files);
+    QVERIFY(window);
+    auto* choice = window->findChild<QComboBox*>(QStringLiteral("alignment"));
+    QVERIFY(choice);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    frm.switchLanguage(Language::English);
+    QCOMPARE(choice->itemText(1), QStringLiteral("the liquidus crossing"));
+    for (int i = 0; i < choice->count(); ++i) {
+        const int needed = choice->fontMetrics().horizontalAdvance(choice->itemText(i));
+        QTRY_VERIFY2(choice->width() > needed, qPrintable(QStringLiteral("%1: %2 px for %3 px of text")
+                                                              .arg(choice->itemText(i))
+                                                              .arg(choice->width())
+                                                              .arg(needed)));
+    }
 }
 
 QTEST_MAIN(TestCompareWindow)
