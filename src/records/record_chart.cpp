@@ -465,26 +465,32 @@ int referenceWidth(const ChartStyle& style)
 
 // A curve's segments, with the stretches along one axis filled as rectangles. The painter
 // fills a short segment along an axis, or a point, as the rectangle around its ends widened
-// by the pen: width / 2 pixels before, (width - 1) / 2 after (the pixel tests of the
-// reference hold it to the painter). Consecutive such segments in one pixel column, as a
-// reference sampled finer than the time scale has, are therefore filled as one rectangle,
-// and so are those along one row, as a flat stretch has, at an even pen width. At an odd
-// width the painter's ends of a line along a row fall on pixel centres, and it rounds them
-// either way by the line's length and place; those segments go to the painter as they are,
-// like all others.
+// by the pen: width / 2 pixels before, (width - 1) / 2 after. Consecutive such segments in
+// one pixel column, as a reference sampled finer than the time scale has, are therefore
+// filled as one rectangle, and so are those along one row, as a flat stretch has. That holds
+// wherever the pen's edges fall between pixel centres, at an even width. At an odd width they
+// fall on pixel centres and the painter rounds them either way by the line's length and
+// place: along rows at any odd width, along columns near the image's edges and at widths
+// from 7. Such segments go to the painter as they are, like all others. The pixel tests of
+// the reference hold this to the painter at the widths the Line setting gives.
 class AxisRuns
 {
 public:
-    explicit AxisRuns(int penWidth) : m_before(penWidth / 2), m_after((penWidth - 1) / 2), m_rows(penWidth % 2 == 0) {}
+    explicit AxisRuns(int penWidth)
+        : m_before(penWidth / 2)
+        , m_after((penWidth - 1) / 2)
+        , m_columns(penWidth % 2 == 0 || penWidth <= 5)
+        , m_rows(penWidth % 2 == 0)
+    {}
 
     void add(const QLine& l)
     {
         const int x1 = l.x1(), y1 = l.y1(), x2 = l.x2(), y2 = l.y2();
         Run kind = Run::None;
         if (std::abs(x2 - x1) <= kLongest && std::abs(y2 - y1) <= kLongest && inside(x1, y1) && inside(x2, y2)) {
-            if (x1 == x2 && y1 == y2)
+            if (x1 == x2 && y1 == y2 && m_columns)
                 kind = Run::Point;
-            else if (x1 == x2)
+            else if (x1 == x2 && m_columns)
                 kind = Run::Column;
             else if (y1 == y2 && m_rows)
                 kind = Run::Row;
@@ -529,7 +535,10 @@ private:
     // The longest segment joined: short ones were checked against the painter.
     static constexpr int kLongest = 64;
 
-    static bool inside(int x, int y) { return x >= 0 && x < W && y >= 0 && y < H; }
+    // Off the image's edges, where the painter cuts lines.
+    static constexpr int kEdge = 8;
+
+    static bool inside(int x, int y) { return x >= kEdge && x < W - kEdge && y >= kEdge && y < H - kEdge; }
     bool joins(Run kind, int x1, int y1) const
     {
         switch (m_run) {
@@ -547,6 +556,7 @@ private:
 
     int m_before;
     int m_after;
+    bool m_columns;
     bool m_rows;
     Run m_run = Run::None;
     // The end points of the run's segments lie within these.
