@@ -18,24 +18,6 @@ void RecordSample::write(uint8_t* out) const
     out[23] = topHeaterDown;
 }
 
-RecordSample RecordSample::read(const uint8_t* in)
-{
-    RecordSample s;
-    s.time = LeBytes::readF32(in + 0);
-    s.tc = LeBytes::readF32(in + 4);
-    s.tb = LeBytes::readF32(in + 8);
-    s.dT = LeBytes::readF32(in + 12);
-    s.fan = in[16];
-    s.pump = in[17];
-    s.bottomHeater = in[18];
-    s.topHeater = in[19];
-    s.fanInside = in[20];
-    s.fanOutside = in[21];
-    s.topHeaterUp = in[22];
-    s.topHeaterDown = in[23];
-    return s;
-}
-
 bool RecordSample::operator==(const RecordSample& o) const
 {
     return time == o.time && tc == o.tc && tb == o.tb && dT == o.dT && fan == o.fan && pump == o.pump

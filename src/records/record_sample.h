@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "records/le_bytes.h"
+
 // One sampled point of a recording; its 24 bytes are also its record in the file.
 struct RecordSample
 {
@@ -25,7 +27,24 @@ struct RecordSample
     bool stale = false;
 
     void write(uint8_t* out) const;
-    static RecordSample read(const uint8_t* in);
+    // Inline: a file of 65535 samples is decoded in one loop over it.
+    static RecordSample read(const uint8_t* in)
+    {
+        RecordSample s;
+        s.time = LeBytes::readF32(in + 0);
+        s.tc = LeBytes::readF32(in + 4);
+        s.tb = LeBytes::readF32(in + 8);
+        s.dT = LeBytes::readF32(in + 12);
+        s.fan = in[16];
+        s.pump = in[17];
+        s.bottomHeater = in[18];
+        s.topHeater = in[19];
+        s.fanInside = in[20];
+        s.fanOutside = in[21];
+        s.topHeaterUp = in[22];
+        s.topHeaterDown = in[23];
+        return s;
+    }
 
     bool operator==(const RecordSample& o) const;
     bool operator!=(const RecordSample& o) const { return !(*this == o); }
