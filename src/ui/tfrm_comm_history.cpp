@@ -18,6 +18,33 @@
 #include "ui/users_messages.h"
 #include "users/operation_log.h"
 
+namespace {
+
+// What Begin tells of a board's heat cycles, in the language shown.
+QString heatCyclesText(const QString& serial, const QString& reference, int count, bool stationOnly)
+{
+    const QString board = reference.isEmpty() ? serial : TfrmComm::tr("%1, %2").arg(serial, reference);
+    QString seen = count == 1 ? TfrmComm::tr("%1: 1 heat cycle so far").arg(board)
+                              : TfrmComm::tr("%1: %2 heat cycles so far").arg(board).arg(count);
+    if (stationOnly)
+        seen += TfrmComm::tr(" (this station's runs only: the history server cannot be reached)");
+    return seen;
+}
+
+// Shown on the first panel, and kept so that a language switch tells it again.
+void showHeatCycles(TfrmComm& frm, const QString& serial, const QString& reference, int count, bool stationOnly)
+{
+    const QString text = heatCyclesText(serial, reference, count, stationOnly);
+    frm.setStatusPanelText(0, text);
+    frm.setProperty("heatCyclesShown", QVariantMap{{QStringLiteral("serial"), serial},
+                                                   {QStringLiteral("reference"), reference},
+                                                   {QStringLiteral("count"), count},
+                                                   {QStringLiteral("stationOnly"), stationOnly},
+                                                   {QStringLiteral("text"), text}});
+}
+
+} // namespace
+
 void TfrmComm::installHistory()
 {
     m_history = new RunHistory(RunHistory::localFileOf(m_paths), RunHistory::settingsOf(m_paths), this);
@@ -28,10 +55,23 @@ void TfrmComm::installHistory()
     m_historyWaiting->hide();
     statusBar()->addPermanentWidget(m_historyWaiting);
     connect(m_history, &RunHistory::waitingChanged, this, [this](int waiting) {
+        m_historyWaiting->setProperty("waiting", waiting);
         m_historyWaiting->setText(RunHistory::waitingText(waiting));
         m_historyWaiting->setVisible(waiting > 0);
     });
     connect(m_history, &RunHistory::serverProblem, m_historyWaiting, &QLabel::setToolTip);
+    // The history's words on the status bar follow a language switch: the runs waiting, and
+    // the heat cycles Begin showed while nothing else has taken their place.
+    connect(this, &TfrmComm::languageSwitched, m_historyWaiting, [this] {
+        m_historyWaiting->setText(RunHistory::waitingText(m_historyWaiting->property("waiting").toInt()));
+        const QVariantMap cycles = property("heatCyclesShown").toMap();
+        if (cycles.isEmpty() || statusPanelText(0) != cycles.value(QStringLiteral("text")).toString())
+            return;
+        showHeatCycles(*this, cycles.value(QStringLiteral("serial")).toString(),
+                       cycles.value(QStringLiteral("reference")).toString(),
+                       cycles.value(QStringLiteral("count")).toInt(),
+                       cycles.value(QStringLiteral("stationOnly")).toBool());
+    });
     m_beginHooks->setBeginCheck([this] { return heatCycleStep(); });
 
     // The run history window, from the Others menu and the toolbar; one at a time.
@@ -68,12 +108,8 @@ bool TfrmComm::heatCycleStep()
     // A history that cannot be asked does not keep the station from working.
     if (cycles.count <= 0)
         return true;
+    showHeatCycles(*this, serial, reference, cycles.count, cycles.stationOnly);
     const QString board = reference.isEmpty() ? serial : tr("%1, %2").arg(serial, reference);
-    QString seen = cycles.count == 1 ? tr("%1: 1 heat cycle so far").arg(board)
-                                     : tr("%1: %2 heat cycles so far").arg(board).arg(cycles.count);
-    if (cycles.stationOnly)
-        seen += tr(" (this station's runs only: the history server cannot be reached)");
-    setStatusPanelText(0, seen);
     const int limit = m_history->settings().cycleLimit;
     if (limit <= 0 || cycles.count < limit)
         return true;

@@ -120,6 +120,43 @@ private slots:
         if (!log.isEmpty())
             QCOMPARE(log[0].text(OperationRecord::Remark), QStringLiteral("Heat cycle 4 of limit 3: SN-9, U7"));
     }
+
+    // The history's words on the status bar, the runs waiting and the heat cycles Begin
+    // showed, are told again in the language switched to.
+    void statusBarFollowsTheLanguage()
+    {
+        {
+            RunCatalog catalog;
+            QVERIFY(catalog.openFile(historyFile()));
+            for (int n = 0; n < 2; ++n) {
+                RunEntry e = HistoryFixture::entry(n, QStringLiteral("SN-9"), QStringLiteral("U7"));
+                QCOMPARE(catalog.add(e), RunCatalog::Added::Added);
+            }
+        }
+        TfrmComm& frm = shownWindow();
+        m_port.inject(QByteArray("\x55", 1));
+        StationStatus idle;
+        idle.setCelsius(true);
+        m_port.inject(wireFrame(idle));
+        setTrace(frm, QStringLiteral("SN-9"), QStringLiteral("U7"));
+        QTest::mouseClick(frm.livePanel()->btnStart, Qt::LeftButton);
+        auto* waiting = frm.findChild<QLabel*>(QStringLiteral("historyWaiting"));
+        auto* history = frm.findChild<RunHistory*>(QStringLiteral("RunHistory"));
+        QVERIFY(waiting && history);
+        emit history->waitingChanged(3);
+
+        frm.actions().actnChinese->trigger();
+        QCOMPARE(waiting->text(), QStringLiteral("历史：3 条运行待发送"));
+        QCOMPARE(frm.statusPanelText(0), QStringLiteral("SN-9，U7：至今已加热 2 次"));
+        frm.actions().actnEnglish->trigger();
+        QCOMPARE(waiting->text(), QStringLiteral("history: 3 runs waiting"));
+        QCOMPARE(frm.statusPanelText(0), QStringLiteral("SN-9, U7: 2 heat cycles so far"));
+        // A later message on the first panel is not overwritten by an old count.
+        frm.setStatusPanelText(0, QStringLiteral("hello success!"));
+        frm.actions().actnChinese->trigger();
+        QCOMPARE(frm.statusPanelText(0), QStringLiteral("hello success!"));
+        frm.actions().actnEnglish->trigger();
+    }
 };
 
 QTEST_MAIN(TestRunHistoryBench)
