@@ -83,6 +83,29 @@ BENCHMARK(drawChartOverReference)
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
 
+// The band check alone: where a full run leaves the 10-degree band around a full reference
+// 6 degrees cooler, so every sample is compared and none is outside. Argument: the samples
+// checked, 1921 as the chart checks them at 1 pixel a second (those on the image), or all.
+void referenceBandCheck(benchmark::State& state)
+{
+    const Recording r = DesolderingProcess::make(65535, 0.5f);
+    Recording golden = DesolderingProcess::make(65535, 0.5f);
+    for (RecordSample& s : golden.samples)
+        s.tc += 6;
+    const ReferenceCurve reference(golden, r.isCelsius(), QStringLiteral("golden.sld"));
+    for (auto _ : state) {
+        const QList<BandExcursion> out = bandExcursions(r.samples, reference, 10, int(state.range(0)));
+        benchmark::DoNotOptimize(out.constData());
+    }
+}
+BENCHMARK(referenceBandCheck)
+    ->Arg(1921)
+    ->Arg(65535)
+    ->ArgName("samples")
+    ->UseRealTime()
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMicrosecond);
+
 // One move of the analysis cursor over a full record, as a record window makes it: the chart
 // stays as drawn, the cursor is placed, and the part of the window under its old and new
 // places is presented from the kept surface with the cursor and its readout. Argument: the
