@@ -21,7 +21,6 @@
 class BeginHooks;
 class RecordingTarget;
 class StationContext;
-class StationLinkTestAccess;
 
 // What the status decoder does after the next status frame decoded with communication on.
 enum class PendingAction : uint8_t {
@@ -216,8 +215,6 @@ signals:
     void reopenRequested();
 
 private:
-    friend class StationLinkTestAccess;
-
     // One chekD tick.
     void supervise();
     // One try of the background reopen (reopenTimer runs it): opened, the link says hello.

@@ -16,7 +16,6 @@
 #include "link/station_link.h"
 #include "shell/ini_file.h"
 #include "station_setup.h"
-#include "support/station_link_test_access.h"
 #include "ui/live_panel.h"
 #include "ui/modal_watcher.h"
 #include "ui/record_windows.h"
@@ -109,7 +108,7 @@ private slots:
             ++goodFrames;
             watch.fresh = true;
         });
-        const int crcBefore = StationLinkTestAccess(link).assembler().crcErrorCount();
+        const int crcBefore = link.supervision().crcErrorCount;
         const int answersBefore = s.station->count(QStringLiteral("poll "));
 
         const QByteArray name = fault.split(' ').first();
@@ -149,7 +148,7 @@ private slots:
         const QString faultLine = name == "drop" ? QStringLiteral("fault lost=") : QStringLiteral("fault corrupt");
         const int damaged = countDamaged(1, int(lines.size()), faultLine);
         const int answers = count(1, int(lines.size()), QStringLiteral("poll ")) - answersBefore;
-        const int crc = StationLinkTestAccess(link).assembler().crcErrorCount() - crcBefore;
+        const int crc = link.supervision().crcErrorCount - crcBefore;
         const int pollsRecorded = count(recordFrom, recordTo, QStringLiteral("poll "));
         const int damagedRecorded = countDamaged(recordFrom, recordTo, faultLine);
         qInfo("%s: %d answers, %d damaged (%.1f %%), %d checksum errors counted; while recording %d answers, "
@@ -159,7 +158,7 @@ private slots:
               100.0 * stale / qMax(samples, 1));
         QCOMPARE(crc, damaged);
         QCOMPARE(s.frm->statusPanelText(3),
-                 QStringLiteral("COM CRC Error Count:%1").arg(StationLinkTestAccess(link).assembler().crcErrorCount()));
+                 QStringLiteral("COM CRC Error Count:%1").arg(link.supervision().crcErrorCount));
         // A damaged answer makes one stale sample; more only where samples outnumber polls.
         const int extraSamples = qMax(0, samples - pollsRecorded);
         QVERIFY2(stale <= damagedRecorded + extraSamples + 2,

@@ -11,7 +11,6 @@
 #include "support/fake_recording_target.h"
 #include "support/fake_waits.h"
 #include "support/frames.h"
-#include "support/station_link_test_access.h"
 
 // A StationLink on a fake port and clock, with a record window that can be taken away.
 struct LinkFixture
@@ -38,8 +37,6 @@ struct LinkFixture
         waits.advance = [this](int ms) { clock.advance(uint32_t(ms)); };
         link->setRecordingTargetProvider([this]() -> RecordingTarget* { return hasTarget ? &target : nullptr; });
     }
-
-    StationLinkTestAccess probe() { return StationLinkTestAccess(*link); }
 
     // data/stru.ssf into and out of the link's blocks, at the port's baud rate.
     bool loadBlocks(const QString& path, QString* error = nullptr)
@@ -71,7 +68,7 @@ struct LinkFixture
     {
         clock.advance(ms);
         if (link->supervision().timerActive)
-            probe().tick();
+            link->tick();
     }
 };
 

@@ -90,8 +90,8 @@ private slots:
         QCOMPARE(f.waits.log, repeated(QStringLiteral("L50"), 15));
         QVERIFY(pausedDuringWaits);
         QVERIFY(!f.link->supervision().paused);
-        QCOMPARE(f.probe().lastTransmitTick(), f.clock.now());
-        QCOMPARE(f.probe().lastCommandTick(), f.clock.now() - 5 * 50);
+        QCOMPARE(f.link->supervision().lastTransmitTick, f.clock.now());
+        QCOMPARE(f.link->supervision().lastCommandTick, f.clock.now() - 5 * 50);
     }
 
     void beginWithQuickUploadAndRecording()
@@ -214,8 +214,8 @@ private slots:
         QCOMPARE(f.waits.log, QList<QString>{QStringLiteral("B200")});
         QCOMPARE(f.port.writes.size(), 1);
         QCOMPARE(f.port.writes[0], wireFrame(withCommand(running, true, false, true)));
-        QCOMPARE(f.probe().lastTransmitTick() - clicked, 200u);
-        QCOMPARE(f.probe().lastCommandTick(), f.probe().lastTransmitTick());
+        QCOMPARE(f.link->supervision().lastTransmitTick - clicked, 200u);
+        QCOMPARE(f.link->supervision().lastCommandTick, f.link->supervision().lastTransmitTick);
         QVERIFY(!f.link->supervision().paused);
         QCOMPARE(refused.count(), 0);
 
@@ -245,8 +245,8 @@ private slots:
         QCOMPARE(f.port.writes[0], wireFrame(expected));
         QCOMPARE(f.port.writes[0][7], char(0x80));
         QCOMPARE(f.port.writes[0][8], char(0x25));
-        QCOMPARE(f.probe().pendingAction(), PendingAction::FinishBaudRateChange);
-        QCOMPARE(f.probe().lastCommandTick(), f.clock.now());
+        QCOMPARE(f.link->supervision().pendingAction, PendingAction::FinishBaudRateChange);
+        QCOMPARE(f.link->supervision().lastCommandTick, f.clock.now());
         QCoreApplication::processEvents();
         QCOMPARE(f.port.openCount, 0); // not before the station has answered
 
@@ -288,7 +288,7 @@ private slots:
         QCOMPARE(error.count(), 1);
         QVERIFY(f.port.writes.isEmpty());
         QCOMPARE(f.port.openCount, 0);
-        QCOMPARE(f.probe().pendingAction(), PendingAction::None);
+        QCOMPARE(f.link->supervision().pendingAction, PendingAction::None);
     }
 
     void refusedBaudChangeKeepsThePort()
@@ -300,7 +300,7 @@ private slots:
         f.link->comPortSettingAccepted(QStringLiteral("9600"), SerialSettings());
         QCOMPARE(refused.count(), 1);
         QVERIFY(f.port.writes.isEmpty());
-        QCOMPARE(f.probe().pendingAction(), PendingAction::None);
+        QCOMPARE(f.link->supervision().pendingAction, PendingAction::None);
     }
 
     void sendCommandSetsWriteRequestInImage()
@@ -375,7 +375,7 @@ private slots:
         QFETCH(float, seconds);
         LinkFixture f;
         f.session.setSamplingInterval(seconds);
-        QTEST(uint(f.probe().samplingIntervalMs()), "ms");
+        QTEST(uint(f.link->supervision().samplingIntervalMs), "ms");
     }
 
     void recordingStartMarksCommandBlock()

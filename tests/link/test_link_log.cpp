@@ -103,7 +103,7 @@ private slots:
         f.port.lose(QStringLiteral("No such device"));
         QVERIFY(log.has(QStringLiteral("port")));
         QVERIFY(log.lines().filter(QStringLiteral("lost")).size() == 1);
-        f.probe().retryLostPort();
+        f.link->tick(); // the port is lost: one try of the background reopen
         QVERIFY(log.lines().filter(QStringLiteral("reopened")).size() == 1);
     }
 };

@@ -48,8 +48,8 @@ private slots:
         QFETCH(char, settingFlags);
         LinkFixture f;
         f.alive();
-        f.port.inject(wire(stationFrame()));
-        f.probe().setHeaderRefreshCount(0);
+        for (int i = 0; i < 3; ++i) // the header refresh of start-up ends
+            f.port.inject(wire(stationFrame()));
         f.link->commandBlocks().block.setFlow(7);
         f.clock.advance(500);
 
@@ -61,18 +61,18 @@ private slots:
         QCOMPARE(f.port.writes.size(), 1);
         QCOMPARE(f.port.writes[0], wire(expected));
         QCOMPARE(f.link->commandBlocks().block.flow(), uint8_t(3));
-        QCOMPARE(f.probe().headerRefreshCount(), uint8_t(1));
-        QCOMPARE(f.probe().pendingAction(), PendingAction::None);
+        QCOMPARE(f.link->supervision().headerRefreshCount, uint8_t(1));
+        QCOMPARE(f.link->supervision().pendingAction, PendingAction::None);
         QVERIFY(f.waits.log.isEmpty());
-        QCOMPARE(f.probe().lastCommandTick(), f.clock.now());
+        QCOMPARE(f.link->supervision().lastCommandTick, f.clock.now());
     }
 
     void otherFlowFirstAndTheSensorOnTheNextFrame()
     {
         LinkFixture f;
         f.alive();
-        f.port.inject(wire(stationFrame()));
-        f.probe().setHeaderRefreshCount(0);
+        for (int i = 0; i < 3; ++i) // the header refresh of start-up ends
+            f.port.inject(wire(stationFrame()));
 
         f.link->applyOptions(5, true);
 
@@ -82,10 +82,10 @@ private slots:
         QCOMPARE(f.port.writes.size(), 1);
         QCOMPARE(f.port.writes[0], wire(expected));
         QCOMPARE(f.link->commandBlocks().block.flow(), uint8_t(5));
-        QCOMPARE(f.probe().pendingAction(), PendingAction::FinishFlowChange);
-        QVERIFY(f.probe().pendingSensorBit());
+        QCOMPARE(f.link->supervision().pendingAction, PendingAction::FinishFlowChange);
+        QVERIFY(f.link->supervision().pendingSensorBit);
         QCOMPARE(f.waits.log, QList<QString>{QStringLiteral("B200")});
-        QCOMPARE(f.probe().lastCommandTick(), f.clock.now());
+        QCOMPARE(f.link->supervision().lastCommandTick, f.clock.now());
 
         // The station took flow 5; its next frame gets the sensor.
         f.port.writes.clear();
@@ -98,7 +98,7 @@ private slots:
         deferred[4] = char(0x03);
         QCOMPARE(f.port.writes.size(), 1);
         QCOMPARE(f.port.writes[0], wire(deferred));
-        QCOMPARE(f.probe().pendingAction(), PendingAction::None);
+        QCOMPARE(f.link->supervision().pendingAction, PendingAction::None);
     }
 
     void otherFlowClearsTheWriteRequestBit()
@@ -112,7 +112,7 @@ private slots:
         QCOMPARE(f.port.writes.size(), 1);
         QCOMPARE(uint8_t(f.port.writes[0][1]), uint8_t(0x00));
         QCOMPARE(uint8_t(f.port.writes[0][9]), uint8_t(0));
-        QVERIFY(!f.probe().pendingSensorBit());
+        QVERIFY(!f.link->supervision().pendingSensorBit);
     }
 
     void withoutStationLoginTheSameFlowIsRefusedButTheFlowChangeGoesOut()
@@ -126,7 +126,7 @@ private slots:
         f.link->applyOptions(3, true);
         QCOMPARE(refused.size(), 1);
         QVERIFY(f.port.writes.isEmpty());
-        QCOMPARE(f.probe().headerRefreshCount(), uint8_t(1));
+        QCOMPARE(f.link->supervision().headerRefreshCount, uint8_t(1));
 
         // The flow change itself is not guarded; its deferred sensor command is.
         f.link->applyOptions(4, true);

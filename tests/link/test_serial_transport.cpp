@@ -12,7 +12,6 @@
 #include "link/station_link.h"
 #include "shell/station_session.h"
 #include "support/frames.h"
-#include "support/station_link_test_access.h"
 
 namespace {
 // The far end of a pseudo-terminal stands in for the station.
@@ -185,7 +184,7 @@ private slots:
         pty.send(QByteArray("\x01\x02", 2) + wireFrame(s));
         QVERIFY(decoded.wait(10000));
         QCOMPARE(decoded[0][0].value<PanelState>().labTc, QStringLiteral("217"));
-        QVERIFY(!StationLinkTestAccess(link).awaitingReply());
+        QVERIFY(!link.supervision().awaitingReply);
 
         link.sayHello();
         QCOMPARE(pty.receive(1), QByteArray("\x55", 1));

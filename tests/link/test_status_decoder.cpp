@@ -117,7 +117,7 @@ private slots:
         f.receiveFrame(status(111));
         QCOMPARE(f.link->statusImage().tc(), uint16_t(111));
         QCOMPARE(decoded.count(), 0);
-        QCOMPARE(f.probe().pendingAction(), PendingAction::FinishFlowChange);
+        QCOMPARE(f.link->supervision().pendingAction, PendingAction::FinishFlowChange);
         QCOMPARE(f.target.celsiusCalls, 0);
         QVERIFY(f.port.writes.isEmpty());
 
@@ -125,25 +125,25 @@ private slots:
         f.receiveFrame(status(112));
         QCOMPARE(decoded.count(), 1);
         QCOMPARE(decoded[0][0].value<PanelState>().labTc, QStringLiteral("112"));
-        QCOMPARE(f.probe().pendingAction(), PendingAction::None);
+        QCOMPARE(f.link->supervision().pendingAction, PendingAction::None);
     }
 
     void headerRefreshedByThreeFrames()
     {
         LinkFixture f;
         f.communicationOn();
-        QCOMPARE(f.probe().headerRefreshCount(), uint8_t(1));
+        QCOMPARE(f.link->supervision().headerRefreshCount, uint8_t(1));
         f.target.active = false;
         f.receiveFrame(status()); // an inactive window waits
         QCOMPARE(f.target.headerRefreshes, 0);
-        QCOMPARE(f.probe().headerRefreshCount(), uint8_t(1));
+        QCOMPARE(f.link->supervision().headerRefreshCount, uint8_t(1));
         QVERIFY(f.target.celsius);
 
         f.target.active = true;
         const uint8_t expected[] = {2, 3, 0, 0};
         for (uint8_t count : expected) {
             f.receiveFrame(status());
-            QCOMPARE(f.probe().headerRefreshCount(), count);
+            QCOMPARE(f.link->supervision().headerRefreshCount, count);
         }
         QCOMPARE(f.target.headerRefreshes, 3);
         QCOMPARE(f.target.headerShows, 3);
@@ -190,9 +190,12 @@ private slots:
     {
         LinkFixture f;
         f.communicationOn();
+        for (int i = 0; i < 3; ++i) // the header refresh of start-up ends
+            f.receiveFrame(status());
+        f.target.headerRefreshes = 0;
+        f.target.headerShows = 0;
         pendFlowChange(f, true);
         f.target.active = false;
-        f.probe().setHeaderRefreshCount(0);
         StationStatus s = status();
         s.setFlow(5);
         f.receiveFrame(s);
@@ -205,9 +208,9 @@ private slots:
         expected.setIrSensor(true);
         QCOMPARE(f.port.writes[0], wireFrame(expected));
         QCOMPARE(f.waits.log, QList<QString>{QStringLiteral("B300")});
-        QCOMPARE(f.probe().pendingAction(), PendingAction::None);
-        QCOMPARE(f.probe().headerRefreshCount(), uint8_t(1));
-        QCOMPARE(f.probe().lastCommandTick(), f.clock.now()); // after the wait
+        QCOMPARE(f.link->supervision().pendingAction, PendingAction::None);
+        QCOMPARE(f.link->supervision().headerRefreshCount, uint8_t(1));
+        QCOMPARE(f.link->supervision().lastCommandTick, f.clock.now()); // after the wait
     }
 
     void flowChangeRefusedWhileLocked()
@@ -221,26 +224,27 @@ private slots:
         f.receiveFrame(status());
         QCOMPARE(refused.count(), 1);
         QVERIFY(f.port.writes.isEmpty());
-        QCOMPARE(f.probe().pendingAction(), PendingAction::None);
+        QCOMPARE(f.link->supervision().pendingAction, PendingAction::None);
     }
 
     void baudChangeQueuesExactlyOneReopen()
     {
         LinkFixture f;
-        f.communicationOn();
+        f.alive();
         SerialSettings settings;
         settings.BAUTRATE = 0;
         settings.devicePath = QStringLiteral("/dev/fake");
         f.reopenSettings = settings;
         QSignalSpy requested(f.link.get(), &StationLink::reopenRequested);
-        f.probe().setPendingAction(PendingAction::FinishBaudRateChange);
+        f.link->comPortSettingAccepted(QStringLiteral("9600"), settings);
         f.receiveFrame(status());
-        f.probe().setPendingAction(PendingAction::FinishBaudRateChange); // set again before the first is handled
+        // Asked again before the first reopen is handled.
+        f.link->comPortSettingAccepted(QStringLiteral("9600"), settings);
         f.receiveFrame(status());
         f.receiveFrame(status());
         QCOMPARE(requested.count(), 1);
         QCOMPARE(f.port.openCount, 0); // queued, not yet handled
-        QVERIFY(f.probe().reopenPending());
+        QVERIFY(f.link->supervision().reopenPending);
 
         QCoreApplication::processEvents();
         QCOMPARE(f.reopenSettingsRead, 1);
@@ -250,7 +254,7 @@ private slots:
         QCOMPARE(f.waits.log, (QList<QString>{QStringLiteral("B100"), QStringLiteral("P")}));
         QCoreApplication::processEvents();
         QCOMPARE(f.port.openCount, 1);
-        QVERIFY(!f.probe().reopenPending());
+        QVERIFY(!f.link->supervision().reopenPending);
     }
 };
 

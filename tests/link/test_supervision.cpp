@@ -57,7 +57,7 @@ private slots:
         QVERIFY(!f.link->communicationOn());
         QCOMPARE(checked.last()[0].toBool(), false);
         QCOMPARE(hidden.count(), 1);
-        QVERIFY(!f.probe().statusWindowVisible());
+        QVERIFY(!f.link->supervision().statusWindowVisible);
     }
 
     void helloAnsweredStartsPolling()
@@ -72,12 +72,12 @@ private slots:
         QCOMPARE(answered.count(), 1);
         QCOMPARE(answered[0][0].toString(), QStringLiteral("hello success!"));
         QCOMPARE(hidden.count(), 1);
-        QVERIFY(f.probe().helloAcknowledged());
-        QVERIFY(!f.probe().awaitingReply());
+        QVERIFY(f.link->supervision().helloAcknowledged);
+        QVERIFY(!f.link->supervision().awaitingReply);
 
-        // LastCommandTick was set at start-up; the first poll waits for the interval.
-        f.clock.set(1000);
-        f.probe().setLastCommandTick(1000);
+        // LastCommandTick was set when the link was made (at 1000); the first poll waits for
+        // the interval.
+        QCOMPARE(f.clock.now(), 1000u);
         const QList<uint32_t> polls = run(f, 2100, true);
         QCOMPARE(polls, (QList<uint32_t>{2020, 3040}));
         QByteArray expected(50, '\0');
@@ -94,14 +94,13 @@ private slots:
         QSignalSpy answered(f.link.get(), &StationLink::helloAnswered);
         f.link->sayHello();
         f.port.inject(QByteArray("\x01\x55", 2));
-        QVERIFY(!f.probe().helloAcknowledged());
-        QVERIFY(f.probe().statusWindowVisible());
+        QVERIFY(!f.link->supervision().helloAcknowledged);
+        QVERIFY(f.link->supervision().statusWindowVisible);
 
         f.port.inject(hello());
-        QVERIFY(f.probe().helloAcknowledged());
-        f.probe().setHelloAcknowledged(false);
+        QVERIFY(f.link->supervision().helloAcknowledged);
+        QVERIFY(!f.link->supervision().statusWindowVisible);
         f.port.inject(hello()); // window hidden now: not an answer
-        QVERIFY(!f.probe().helloAcknowledged());
         QCOMPARE(answered.count(), 1);
     }
 
@@ -143,15 +142,15 @@ private slots:
         QFETCH(float, interval);
         LinkFixture f;
         f.session.setSamplingInterval(interval);
-        QTEST(f.probe().samplingIntervalMs(), "ms");
+        QTEST(f.link->supervision().samplingIntervalMs, "ms");
     }
 
     void silenceAfter1700msRestartsHello()
     {
         LinkFixture f;
         f.alive();
-        f.probe().setLastCommandTick(f.clock.now() - 2000);
-        f.tickAfter(60); // poll, never answered
+        f.clock.advance(2000); // the first poll is due
+        f.tickAfter(60);       // poll, never answered
         QCOMPARE(f.port.writes.size(), 1);
         const uint32_t polled = f.clock.now();
         f.port.writes.clear();
@@ -162,9 +161,9 @@ private slots:
         QCOMPARE(times.size(), 1);
         QCOMPARE(times[0] - polled, 1740u);
         QVERIFY(isHello(f.port.writes[0]));
-        QVERIFY(!f.probe().helloAcknowledged());
-        QCOMPARE(f.probe().helloCount(), uint8_t(1));
-        QVERIFY(f.probe().statusWindowVisible());
+        QVERIFY(!f.link->supervision().helloAcknowledged);
+        QCOMPARE(f.link->supervision().helloCount, uint8_t(1));
+        QVERIFY(f.link->supervision().statusWindowVisible);
     }
 
     void pausedSupervisionDoesNothing()
@@ -173,8 +172,8 @@ private slots:
         QSignalSpy gaveUp(f.link.get(), &StationLink::gaveUp);
         f.alive();
         f.link->recordingSwitchedOn();
-        f.probe().setLastCommandTick(f.clock.now() - 2000);
-        f.tickAfter(60); // poll, unanswered
+        f.clock.advance(2000); // the first poll is due
+        f.tickAfter(60);       // poll, unanswered
         f.port.writes.clear();
         const int samples = int(f.target.samples.size());
 
@@ -182,14 +181,14 @@ private slots:
         run(f, 20000, false);
         QVERIFY(f.port.writes.isEmpty());
         QCOMPARE(int(f.target.samples.size()), samples);
-        QCOMPARE(f.probe().timerInterval(), 60);
+        QCOMPARE(f.link->supervision().timerInterval, 60);
 
         f.link->ResumeSupervision();
-        QCOMPARE(f.probe().lastTransmitTick(), f.clock.now());
+        QCOMPARE(f.link->supervision().lastTransmitTick, f.clock.now());
         // Silence is measured afresh from the resume: 1500 ms while recording.
         QVERIFY(run(f, 1500, false).isEmpty());
         f.tickAfter(60);
-        QCOMPARE(f.probe().timerInterval(), 20);
+        QCOMPARE(f.link->supervision().timerInterval, 20);
         QCOMPARE(f.port.writes.size(), 1);
         QCOMPARE(gaveUp.count(), 0);
     }
@@ -201,14 +200,14 @@ private slots:
         QSignalSpy unchecked(f.link.get(), &StationLink::recordingUncheckedByGiveUp);
         f.alive();
         f.link->recordingSwitchedOn();
-        f.probe().setLastCommandTick(f.clock.now() - 2000);
-        f.tickAfter(60); // poll, unanswered
+        f.clock.advance(2000); // the first poll is due
+        f.tickAfter(60);       // poll, unanswered
         f.port.writes.clear();
 
         run(f, 1500, false);
         QVERIFY(f.port.writes.isEmpty());
         f.tickAfter(60);
-        QCOMPARE(f.probe().timerInterval(), 20);
+        QCOMPARE(f.link->supervision().timerInterval, 20);
         const QList<uint32_t> times = run(f, 2000, false, 20);
         QCOMPARE(f.port.writes.size(), 35);
         QVERIFY(std::all_of(f.port.writes.begin(), f.port.writes.end(), isHello));
@@ -217,9 +216,9 @@ private slots:
         QCOMPARE(unchecked.count(), 1);
         QVERIFY(!f.session.recording());
         QVERIFY(!f.link->communicationOn());
-        QVERIFY(!f.probe().helloAcknowledged());
+        QVERIFY(!f.link->supervision().helloAcknowledged);
         QVERIFY(!f.link->supervision().timerActive);
-        QCOMPARE(f.probe().timerInterval(), 60);
+        QCOMPARE(f.link->supervision().timerInterval, 60);
     }
 
     void answerDuringFastRecoveryReturnsTo60ms()
@@ -228,15 +227,15 @@ private slots:
         QSignalSpy gaveUp(f.link.get(), &StationLink::gaveUp);
         f.alive();
         f.link->recordingSwitchedOn();
-        f.probe().setLastCommandTick(f.clock.now() - 2000);
+        f.clock.advance(2000); // the first poll is due
         f.tickAfter(60);
         run(f, 1560, false);
-        QCOMPARE(f.probe().timerInterval(), 20);
+        QCOMPARE(f.link->supervision().timerInterval, 20);
         run(f, 200, false, 20);
         f.port.inject(QByteArray("\x00", 1)); // any byte ends the recovery
         f.tickAfter(20);
-        QCOMPARE(f.probe().timerInterval(), 60);
-        QVERIFY(f.probe().helloAcknowledged());
+        QCOMPARE(f.link->supervision().timerInterval, 60);
+        QVERIFY(f.link->supervision().helloAcknowledged);
         QVERIFY(f.link->communicationOn());
         QVERIFY(f.session.recording());
         QCOMPARE(gaveUp.count(), 0);
@@ -253,15 +252,15 @@ private slots:
         f.session.setSamplingInterval(1.0f);
         const uint32_t start = f.clock.now();
         f.link->recordingSwitchedOn();
-        QCOMPARE(f.probe().nextSampleTick(), start + 1000);
-        QCOMPARE(f.probe().headerRefreshCount(), uint8_t(1));
+        QCOMPARE(f.link->supervision().nextSampleTick, start + 1000);
+        QCOMPARE(f.link->supervision().headerRefreshCount, uint8_t(1));
         QCOMPARE(f.link->commandBlocks().block.byte(0), uint8_t(0xFF));
 
         run(f, 960, true);
         QCOMPARE(f.target.samples.size(), 0);
         run(f, 60, true);
         QCOMPARE(f.target.samples.size(), 1);
-        QCOMPARE(f.probe().nextSampleTick(), start + 2000);
+        QCOMPARE(f.link->supervision().nextSampleTick, start + 2000);
         // A late tick: the schedule catches up one sample per tick.
         f.tickAfter(3500);
         f.receiveFrame(status());
@@ -271,7 +270,7 @@ private slots:
             f.receiveFrame(status());
         }
         QCOMPARE(f.target.samples.size(), 4);
-        QCOMPARE(f.probe().nextSampleTick(), start + 5000);
+        QCOMPARE(f.link->supervision().nextSampleTick, start + 5000);
     }
 
     // A sample taken when no status frame has come since the sample before only repeats that
@@ -318,7 +317,7 @@ private slots:
         f.link->toggleCommunication();
         QVERIFY(f.link->communicationOn());
         QVERIFY(f.link->supervision().timerActive);
-        QCOMPARE(f.probe().chekD().objectName(), QStringLiteral("chekD"));
+        QVERIFY(f.link->findChild<QTimer*>(QStringLiteral("chekD")));
         f.link->toggleCommunication();
         QVERIFY(!f.link->communicationOn());
         QVERIFY(f.link->supervision().timerActive); // switching off leaves chekD running
@@ -330,7 +329,7 @@ private slots:
         QSignalSpy failed(f.link.get(), &StationLink::writeFailed);
         f.alive();
         f.port.failWrites = true;
-        f.probe().setLastCommandTick(f.clock.now() - 2000);
+        f.clock.advance(2000); // the first poll is due
         run(f, 600, false);
         QCOMPARE(failed.count(), 1);
         QCOMPARE(failed[0][0].toString(), QStringLiteral("Write failed"));
@@ -339,7 +338,7 @@ private slots:
         QCOMPARE(f.port.writes.size(), 1);
         f.receiveFrame(status());
         f.port.failWrites = true;
-        f.probe().setLastCommandTick(f.clock.now() - 2000);
+        f.clock.advance(2000); // the first poll is due
         f.tickAfter(60);
         QCOMPARE(failed.count(), 2);
     }
@@ -355,8 +354,10 @@ private slots:
         QCOMPARE(text.last()[0].toString(), QStringLiteral("com closed"));
         // Supervision ends with the port; nothing is sent until the port is back.
         QVERIFY(!f.link->supervision().timerActive);
-        f.probe().setLastCommandTick(f.clock.now() - 2000);
-        f.probe().tick();
+        // A step of the background reopen while the device is still away sends nothing.
+        f.port.failOpen = true;
+        f.clock.advance(2000);
+        f.link->tick();
         QVERIFY(f.port.writes.isEmpty());
     }
 
@@ -389,33 +390,33 @@ private slots:
         QVERIFY(!f.link->communicationOn());
         QVERIFY(!f.link->supervision().timerActive);
         QVERIFY(f.link->supervision().portLost);
-        QVERIFY(f.probe().reopenTimer().isActive());
-        QCOMPARE(f.probe().reopenTimer().interval(), 1000);
+        QVERIFY(f.link->supervision().reopenTimerActive);
+        QCOMPARE(f.link->findChild<QTimer*>(QStringLiteral("reopenTimer"))->interval(), 1000);
 
         // Still unplugged: quiet tries, no message, no dialog.
         f.port.failOpen = true;
         const int opens = f.port.openCount;
-        f.probe().retryLostPort();
-        f.probe().retryLostPort();
+        f.link->tick(); // the port is lost: one try of the background reopen
+        f.link->tick(); // the port is lost: one try of the background reopen
         QCOMPARE(f.port.openCount, opens + 2);
         QCOMPARE(f.port.lastDevice, QStringLiteral("/dev/ttyUSB0"));
-        QVERIFY(f.probe().reopenTimer().isActive());
+        QVERIFY(f.link->supervision().reopenTimerActive);
         QCOMPARE(gaveUp.count(), 0);
         QCOMPARE(lost.count(), 1);
         QVERIFY(f.port.writes.isEmpty());
 
         // Plugged in again: opened, hello said, supervision running.
         f.port.failOpen = false;
-        f.probe().retryLostPort();
+        f.link->tick(); // the port is lost: one try of the background reopen
         QVERIFY(f.link->supervision().portOpen);
         QVERIFY(!f.link->supervision().portLost);
-        QVERIFY(!f.probe().reopenTimer().isActive());
+        QVERIFY(!f.link->supervision().reopenTimerActive);
         QVERIFY(f.link->communicationOn());
         QVERIFY(f.link->supervision().timerActive);
         QCOMPARE(f.port.writes, QList<QByteArray>{hello()});
         QCOMPARE(shown.count(), 1);
         f.port.inject(hello());
-        QVERIFY(f.probe().helloAcknowledged());
+        QVERIFY(f.link->supervision().helloAcknowledged);
         f.receiveFrame(status(40));
         QVERIFY(!f.link->supervision().panelStale);
         QCOMPARE(gaveUp.count(), 0);
@@ -426,12 +427,12 @@ private slots:
         LinkFixture f;
         f.alive();
         f.port.lose(QStringLiteral("gone"));
-        QVERIFY(f.probe().reopenTimer().isActive());
+        QVERIFY(f.link->supervision().reopenTimerActive);
         SerialSettings other;
         other.CommPort = 4;
         QVERIFY(f.link->ReopenPort(other));
         QVERIFY(!f.link->supervision().portLost);
-        QVERIFY(!f.probe().reopenTimer().isActive());
+        QVERIFY(!f.link->supervision().reopenTimerActive);
     }
 
     void giveUpMarksThePanelStale()
@@ -442,7 +443,7 @@ private slots:
         QVERIFY(!f.link->supervision().panelStale);
         QSignalSpy notAnswering(f.link.get(), &StationLink::stationNotAnswering);
         QSignalSpy gaveUp(f.link.get(), &StationLink::gaveUp);
-        f.probe().setLastCommandTick(f.clock.now() - 2000);
+        f.clock.advance(2000); // the first poll is due
         run(f, 6000, false);
         QCOMPARE(gaveUp.count(), 1);
         QCOMPARE(notAnswering.count(), 1);
@@ -462,9 +463,9 @@ private slots:
         LinkFixture f;
         f.alive();
         f.receiveFrame(status());
-        f.probe().setPendingAction(PendingAction::FinishBaudRateChange);
+        f.link->comPortSettingAccepted(QStringLiteral("9600"), SerialSettings());
         f.receiveFrame(status()); // queues the reopen message
-        QVERIFY(f.probe().reopenPending());
+        QVERIFY(f.link->supervision().reopenPending);
         QSignalSpy gaveUp(f.link.get(), &StationLink::gaveUp);
         QSignalSpy lost(f.link.get(), &StationLink::portLost);
         QSignalSpy shown(f.link.get(), &StationLink::statusWindowShowRequested);
@@ -477,10 +478,10 @@ private slots:
         QCoreApplication::processEvents(); // the queued reopen runs, and does nothing
         for (int i = 0; i < 200; ++i) {
             f.clock.advance(60);
-            f.probe().tick();
+            f.link->tick();
         }
         f.port.lose(QStringLiteral("gone"));
-        f.probe().retryLostPort();
+        f.link->tick();
         QVERIFY(!f.link->ReopenPort(SerialSettings()));
         QCOMPARE(f.port.openCount, opens);
         QVERIFY(f.port.writes.isEmpty());
@@ -506,7 +507,7 @@ private slots:
         SerialSettings settings;
         settings.BAUTRATE = bautrate;
         QVERIFY(f.link->ReopenPort(settings));
-        QCOMPARE(f.probe().assembler().quietLimitMs(), limit);
+        QCOMPARE(f.link->supervision().quietLimitMs, limit);
         f.alive();
         QSignalSpy decoded(f.link.get(), &StationLink::panelStateDecoded);
         QSignalSpy crc(f.link.get(), &StationLink::crcErrorTextChanged);

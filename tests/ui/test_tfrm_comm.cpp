@@ -20,6 +20,7 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 #include "link/link_texts.h"
 #include "link/station_link.h"
@@ -28,7 +29,6 @@
 #include "support/fake_clock.h"
 #include "support/fake_port.h"
 #include "support/frames.h"
-#include "support/station_link_test_access.h"
 #include "ui/live_panel.h"
 #include "ui/record_windows.h"
 #include "ui/main_window_fixture.h"
@@ -162,7 +162,7 @@ private slots:
         QVERIFY(frm.findChild<QPushButton*>(QStringLiteral("btnStart")));
         QVERIFY(frm.page(TfrmComm::ProfilesPage)->findChild<QWidget*>(QStringLiteral("tsGrid2")));
         QVERIFY(frm.findChild<QLabel*>(QStringLiteral("labTc")));
-        QCOMPARE(StationLinkTestAccess(frm.link()).chekD().objectName(), QStringLiteral("chekD"));
+        QVERIFY(frm.link().findChild<QTimer*>(QStringLiteral("chekD")));
 
         QTabWidget* tabs = frm.pageControl();
         QCOMPARE(tabs->count(), 4);
@@ -321,7 +321,7 @@ private slots:
         // Nobody answers: supervision says hello every 300 ms and gives up after ten.
         for (int i = 0; i < 40 && frm.link().supervision().timerActive; ++i) {
             m_clock.advance(310);
-            StationLinkTestAccess(frm.link()).tick();
+            frm.link().tick();
         }
         QVERIFY(!frm.link().supervision().timerActive);
         QTRY_VERIFY(dialogSeen);
@@ -635,6 +635,29 @@ private slots:
         QVERIFY(!frm.actions().actnRecord->isChecked());
     }
 
+    // The session owns the recording switch: actnRecord changes it and shows it, also when the
+    // link switches it off because the station went silent.
+    void recordingSwitchLivesInTheSession()
+    {
+        TfrmComm& frm = shownWindow();
+        answerHello();
+        QAction* record = frm.actions().actnRecord;
+        record->trigger();
+        QVERIFY(frm.session().recording());
+        QVERIFY(!frm.actions().actnComunica->isEnabled());
+        ModalWatcher watcher;
+        m_clock.advance(5000); // the next poll is due
+        for (int i = 0; i < 80 && frm.link().supervision().timerActive; ++i) {
+            m_clock.advance(310);
+            frm.link().tick();
+        }
+        QVERIFY(!frm.link().supervision().timerActive);
+        QTRY_VERIFY(!watcher.seen.isEmpty());
+        QVERIFY(!frm.session().recording());
+        QVERIFY(!record->isChecked());
+        QVERIFY(frm.actions().actnComunica->isEnabled());
+    }
+
     void silentStationLeavesThePanelGreyUntilTheNextFrame()
     {
         TfrmComm& frm = shownWindow();
@@ -645,10 +668,10 @@ private slots:
         QVERIFY(p->valuesCurrent());
         const QColor live = p->labTc->palette().color(QPalette::WindowText);
         ModalWatcher watcher;
-        StationLinkTestAccess(frm.link()).setLastCommandTick(m_clock.now() - 5000);
+        m_clock.advance(5000); // the next poll is due
         for (int i = 0; i < 60 && frm.link().supervision().timerActive; ++i) {
             m_clock.advance(310);
-            StationLinkTestAccess(frm.link()).tick();
+            frm.link().tick();
         }
         QVERIFY(!frm.link().supervision().timerActive);
         QTRY_VERIFY(!watcher.seen.isEmpty());
@@ -663,7 +686,7 @@ private slots:
         // Communication on again: the hello and the next frame make the panel live.
         frm.actions().actnComunica->trigger();
         m_clock.advance(400);
-        StationLinkTestAccess(frm.link()).tick();
+        frm.link().tick();
         answerHello();
         QCOMPARE(frm.statusPanelText(0), QStringLiteral("hello success!"));
         receive(frame(231, 121, true, false, false, 0x0F, 0, 2));
@@ -711,11 +734,14 @@ private slots:
         QVERIFY(!frm.livePanel()->valuesCurrent());
         QVERIFY(!frm.actions().actnComunica->isChecked());
         // Supervision does not pile the station-missing message and the COM dialog on it.
+        // A try of the background reopen while the device is still away says nothing either.
+        m_port.failOpen = true;
         m_clock.advance(10000);
-        StationLinkTestAccess(frm.link()).tick();
-        QVERIFY(StationLinkTestAccess(frm.link()).reopenTimer().isActive());
+        frm.link().tick();
+        QVERIFY(frm.link().supervision().reopenTimerActive);
         // Back: reopened and greeted without a dialog.
-        StationLinkTestAccess(frm.link()).retryLostPort();
+        m_port.failOpen = false;
+        frm.link().tick();
         QCOMPARE(frm.statusPanelText(2), QStringLiteral("com opened"));
         QVERIFY(frm.actions().actnComunica->isChecked());
         QCOMPARE(m_port.writes.last(), QByteArray("\x55", 1));
@@ -744,7 +770,7 @@ private slots:
         };
         frm.shutdown();
         m_clock.advance(20000);
-        StationLinkTestAccess(frm.link()).tick();
+        frm.link().tick();
         m_port.lose(QStringLiteral("gone"));
         QCoreApplication::processEvents();
         QCOMPARE(watcher.seen.size(), 1);

@@ -20,7 +20,6 @@
 #include <QTimer>
 
 #include "link/station_link.h"
-#include "support/station_link_test_access.h"
 #include "profiles/profile_file.h"
 #include "shell/ini_file.h"
 #include "shell/run_options.h"
@@ -265,7 +264,7 @@ private slots:
         QCOMPARE(frm.session().samplingInterval(), 2.0f);
         QVERIFY(frm.programSettings().changePcbMode);
         QVERIFY(frm.session().changePcbMode());
-        QCOMPARE(StationLinkTestAccess(frm.link()).lastCommandTick(), m_clock.now());
+        QCOMPARE(frm.link().supervision().lastCommandTick, m_clock.now());
 
         QCOMPARE(m_port.writes.size(), 1);
         StationStatus sent = station;
@@ -276,7 +275,7 @@ private slots:
         } else {
             sent.setFlow(uint8_t(flow));
             QCOMPARE(m_waits.log.last(), QStringLiteral("B200"));
-            QCOMPARE(StationLinkTestAccess(frm.link()).pendingAction(), PendingAction::FinishFlowChange);
+            QCOMPARE(frm.link().supervision().pendingAction, PendingAction::FinishFlowChange);
         }
         QCOMPARE(m_port.writes[0], wireFrame(sent));
         QCOMPARE(frm.link().commandBlocks().block.flow(), uint8_t(flow));
