@@ -76,7 +76,12 @@ bool fill(RunCatalog& c)
             return false;
         }
     }
-    return db.commit();
+    if (!db.commit())
+        return false;
+    // A server's autovacuum takes the statistics of a table that grew and marks its pages
+    // all-visible within a minute or so; done here at once, so the queries are measured as
+    // a shop's server runs them and not in the minute after a bulk load.
+    return !c.isServer() || QSqlQuery(db).exec(QStringLiteral("VACUUM ANALYZE runs"));
 }
 
 // The filter of the window's list and chart: one board over the year.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <utility>
 
 #include <QFile>
 #include <QFileInfo>
@@ -434,7 +435,7 @@ QList<RunEntry> RunCatalog::runs(const RunFilter& filter) const
         e.verdict = q.value(i++).toString();
         for (ProcessFigure f : kProcessFigures)
             e.figures[size_t(f)] = optionalOf(q.value(i++));
-        list << e;
+        list << std::move(e);
     }
     q.finish();
     countHeatCycles(&list);
