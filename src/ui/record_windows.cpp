@@ -85,7 +85,7 @@ RecordWindows::RecordWindows(const RecordWindowsContext& context, QObject* paren
             openRecord(path);
     });
     connect(a.actnRecord, &QAction::triggered, this, [this](bool on) { switchRecord(on); });
-    connect(a.actnRecord, &QAction::toggled, this, [this](bool on) {
+    connect(m_context.session, &StationSession::recordingChanged, this, [this](bool on) {
         // Whoever switches Record off (the link giving up, a full record, a run's end), the
         // status bar no longer says "recording...".
         if (!on)
@@ -248,7 +248,7 @@ void RecordWindows::switchRecord(bool on)
 void RecordWindows::recordOff()
 {
     TfrmCommActions& a = *m_context.actions;
-    if (a.actnRecord->isChecked())
+    if (m_context.session->recording())
         a.actnRecord->setChecked(false);
     emit statusTextChanged(QString());
 }
@@ -267,7 +267,7 @@ void RecordWindows::deleteRecording()
         return;
     // What was recorded is discarded; a recording that goes on starts a journal afresh.
     target->deleteRecording();
-    if (m_context.actions->actnRecord->isChecked())
+    if (m_context.session->recording())
         target->startJournal();
     TfrmChild* w = windowOf(target);
     if (activeRecordWindow() == w)
@@ -337,7 +337,7 @@ bool RecordWindows::writeWindow(TfrmChild* w, const QString& path, QString* erro
     addToHistory(w, path, error);
     w->setWindowTitle(QStringLiteral("Tamsel --") + path);
     // Saved: the journal is no longer needed, unless the recording goes on.
-    if (w != recordingTarget() || !m_context.actions->actnRecord->isChecked())
+    if (w != recordingTarget() || !m_context.session->recording())
         w->document().discardJournal();
     return true;
 }
@@ -412,7 +412,7 @@ void RecordWindows::updateActionStates()
     TfrmCommActions& a = *m_context.actions;
     const bool target = m_documents.target() != nullptr;
     a.newfile->setEnabled(!target);
-    a.actn_Open->setEnabled(!a.actnRecord->isChecked());
+    a.actn_Open->setEnabled(!m_context.session->recording());
     a.actnRecord->setEnabled(target);
     a.actnDeleRec->setEnabled(target);
     a.actnSave->setEnabled(activeRecordWindow() != nullptr);
@@ -448,8 +448,7 @@ bool RecordWindows::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::Close) {
         auto* w = qobject_cast<TfrmChild*>(watched);
         if (w && m_windows.contains(w)) {
-            if (w == recordingTarget() && m_context.actions->actnRecord->isChecked() && !m_closingAfterImport
-                && !m_sessionEnding) {
+            if (w == recordingTarget() && m_context.session->recording() && !m_closingAfterImport && !m_sessionEnding) {
                 event->ignore();
                 TranslatedMessageBox::warning(w,
                                               TfrmChild::tr("Can't close the child form,please stop recording first!"));
@@ -510,7 +509,7 @@ bool RecordWindows::mayExit()
     if (m_closingAfterImport || m_sessionEnding)
         return true;
     // The recording window refuses when it is asked to close; nothing is asked before that.
-    if (m_documents.target() && m_context.actions->actnRecord->isChecked())
+    if (m_documents.target() && m_context.session->recording())
         return true;
     QList<TfrmChild*> unsaved;
     QStringList titles;
@@ -629,7 +628,7 @@ void RecordWindows::setTarget(TfrmChild* w)
 
 void RecordWindows::recordingFull()
 {
-    if (!m_context.actions->actnRecord->isChecked())
+    if (!m_context.session->recording())
         return;
     recordOff();
     // Told after the supervision tick that took the last sample has finished.

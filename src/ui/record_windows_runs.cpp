@@ -112,7 +112,7 @@ void RecordWindows::recordInto(TfrmChild* w)
 {
     TfrmCommActions& a = *m_context.actions;
     StationLink& link = *m_context.link;
-    if (!a.actnRecord->isChecked())
+    if (!m_context.session->recording())
         a.actnRecord->setChecked(true);
     // A run is dated by its start; its automatic save keeps that date and is named after it.
     w->document().startRecording(link.statusImage(), m_context.session->samplingInterval(), now());
@@ -147,7 +147,7 @@ void RecordWindows::resumeRun()
         d.journalChanges();
     if (activeRecordWindow() == w)
         m_model.fill(d.recording().samples);
-    if (!a.actnRecord->isChecked())
+    if (!m_context.session->recording())
         a.actnRecord->setChecked(true);
     link.recordingSwitchedOn();
     m_runWindow = w;
@@ -161,18 +161,17 @@ void RecordWindows::resumeRun()
 void RecordWindows::stationStatus(const StationStatus& status)
 {
     const bool linkBack = std::exchange(m_linkLost, false);
-    const TfrmCommActions& a = *m_context.actions;
     // Record was switched on while the station was not answering: now samples come in (the
     // link catches up on the ones it could not take, marked stale, so the times go on).
     TfrmChild* target = recordingTarget();
-    if (linkBack && target && a.actnRecord->isChecked())
+    if (linkBack && target && m_context.session->recording())
         emit statusTextChanged(recordOnText(false));
     switch (m_watch.update(status)) {
     case ProcessWatch::Change::Started:
         if (m_interrupted && m_interrupted == target) {
             // The link came back during the run.
             resumeRun();
-        } else if (target && a.actnRecord->isChecked()) {
+        } else if (target && m_context.session->recording()) {
             m_runWindow = target;
         } else if (runOptions().recordEveryRun) {
             // Started at the station itself: recorded as Begin would have.
@@ -201,7 +200,7 @@ void RecordWindows::finishRun()
     m_interrupted = nullptr;
     if (!w)
         return;
-    if (w == recordingTarget() && m_context.actions->actnRecord->isChecked())
+    if (w == recordingTarget() && m_context.session->recording())
         recordOff();
     emit runEnded(w);
     if (runOptions().saveEveryRun && w->document().hasUnsavedSamples() && !autoSave(w).isEmpty()

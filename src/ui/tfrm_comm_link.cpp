@@ -133,7 +133,7 @@ void TfrmComm::updateLinkActionStates()
     // Say hello only while communication is off (the action is invisible, so only the
     // program runs it); the switch only while not recording.
     m_actions->actnSayHello->setEnabled(!m_link->communicationOn());
-    m_actions->actnComunica->setEnabled(!m_actions->actnRecord->isChecked());
+    m_actions->actnComunica->setEnabled(!m_session.recording());
 }
 
 void TfrmComm::onPortLost(const QString& error)

@@ -26,7 +26,7 @@ void TfrmComm::options()
     view.flow = image.flow();
     view.samplingInterval = m_session.samplingInterval();
     view.running = m_livePanel->startTag() == 0;
-    view.recording = m_actions->actnRecord->isChecked();
+    view.recording = m_session.recording();
     dialog.fill(view);
 
     bool imported = false;

@@ -115,7 +115,7 @@ void TfrmComm::installRunExtras()
     // Every sample of the run: its figures judged as they stand.
     connect(&m_recordWindows->processValuesModel(), &QAbstractItemModel::rowsInserted, this, [this, window] {
         TfrmChild* w = m_recordWindows->runWindow();
-        if (!w || w != m_recordWindows->recordingTarget() || !m_actions->actnRecord->isChecked()
+        if (!w || w != m_recordWindows->recordingTarget() || !m_session.recording()
             || !m_runAlarms->options().alarmFigureOutside)
             return;
         const Recording& r = w->document().recording();
