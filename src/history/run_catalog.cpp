@@ -387,14 +387,23 @@ QString RunCatalog::whereClause(const RunFilter& f, QStringList* binds) const
     return terms.isEmpty() ? QString() : QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" AND "));
 }
 
-QList<RunEntry> RunCatalog::runs(const RunFilter& filter) const
+QList<RunEntry> RunCatalog::runs(const RunFilter& filter, Fields fields) const
 {
     QStringList binds;
-    // Every column a run is made of: the headline is in the profile, the date of cataloguing
-    // is nobody's concern here, and every column fetched is converted for every row.
+    // Every column fetched is converted for every row (and on a server, sent): a list takes
+    // only what it shows and opens. The headline is in the profile, and the date of
+    // cataloguing is nobody's concern here.
     QStringList columns = runColumns();
     columns.removeOne(QStringLiteral("headline"));
     columns.removeOne(QStringLiteral("catalogued_at"));
+    if (fields == Fields::List) {
+        const QString peak = figureColumn(ProcessFigure::Peak);
+        columns.removeIf([&](const QString& c) {
+            return c == QLatin1String("content_hash") || c == QLatin1String("sample_interval")
+                   || c == QLatin1String("sample_count") || c == QLatin1String("profile")
+                   || c == QLatin1String("process_window") || (c.startsWith(QLatin1String("f_")) && c != peak);
+        });
+    }
     QString sql = QStringLiteral("SELECT id,") + columns.join(QLatin1Char(',')) + QStringLiteral(" FROM runs")
                   + whereClause(filter, &binds) + QStringLiteral(" ORDER BY recorded_at DESC, id DESC");
     if (filter.limit >= 0)
@@ -405,36 +414,57 @@ QList<RunEntry> RunCatalog::runs(const RunFilter& filter) const
     for (const QString& b : binds)
         q.addBindValue(b);
     QList<RunEntry> list;
+    // Room for the list at once, not grown run by run (a run is moved at every growth).
+    if (filter.limit > 0)
+        list.reserve(qMin(filter.limit, 10000));
     JsonTexts profiles;
     JsonTexts windows;
     if (!q.exec()) {
         m_error = QStringLiteral("Cannot read the run history: ") + q.lastError().text();
         return list;
     }
+    // Where each column is in a row (the key first); -1 for one not fetched.
+    auto at = [&](const char* column) {
+        const qsizetype i = columns.indexOf(QLatin1String(column));
+        return i < 0 ? -1 : int(i) + 1;
+    };
+    const int station = at("station"), hash = at("content_hash"), path = at("file_path"), date = at("recorded_at"),
+              operatorName = at("operator_name"), board = at("board"), component = at("component"),
+              serial = at("serial"), reference = at("component_ref"), outcome = at("outcome"),
+              desoldering = at("desoldering"), celsius = at("celsius"), interval = at("sample_interval"),
+              samples = at("sample_count"), profile = at("profile"), window = at("process_window"),
+              index = at("window_index"), verdict = at("verdict");
+    std::array<int, ProcessFigureCount> figures{};
+    for (ProcessFigure f : kProcessFigures) {
+        const qsizetype i = columns.indexOf(figureColumn(f));
+        figures[size_t(f)] = i < 0 ? -1 : int(i) + 1;
+    }
     while (q.next()) {
         RunEntry e;
-        int i = 0;
-        e.id = q.value(i++).toLongLong();
-        e.station = q.value(i++).toString();
-        e.contentHash = q.value(i++).toString();
-        e.filePath = q.value(i++).toString();
-        e.recordedAt = storedDate(q.value(i++).toString());
-        e.operatorName = q.value(i++).toString();
-        e.board = q.value(i++).toString();
-        e.component = q.value(i++).toString();
-        e.serial = q.value(i++).toString();
-        e.reference = q.value(i++).toString();
-        e.outcome = q.value(i++).toString();
-        e.desoldering = q.value(i++).toInt() != 0;
-        e.celsius = q.value(i++).toInt() != 0;
-        e.sampleInterval = q.value(i++).toDouble();
-        e.sampleCount = q.value(i++).toInt();
-        e.profile = profiles(q.value(i++).toString());
-        e.window = windows(q.value(i++).toString());
-        e.windowIndex = optionalOf(q.value(i++));
-        e.verdict = q.value(i++).toString();
+        e.id = q.value(0).toLongLong();
+        e.station = q.value(station).toString();
+        e.filePath = q.value(path).toString();
+        e.recordedAt = storedDate(q.value(date).toString());
+        e.operatorName = q.value(operatorName).toString();
+        e.board = q.value(board).toString();
+        e.component = q.value(component).toString();
+        e.serial = q.value(serial).toString();
+        e.reference = q.value(reference).toString();
+        e.outcome = q.value(outcome).toString();
+        e.desoldering = q.value(desoldering).toInt() != 0;
+        e.celsius = q.value(celsius).toInt() != 0;
+        e.windowIndex = optionalOf(q.value(index));
+        e.verdict = q.value(verdict).toString();
+        if (fields == Fields::All) {
+            e.contentHash = q.value(hash).toString();
+            e.sampleInterval = q.value(interval).toDouble();
+            e.sampleCount = q.value(samples).toInt();
+            e.profile = profiles(q.value(profile).toString());
+            e.window = windows(q.value(window).toString());
+        }
         for (ProcessFigure f : kProcessFigures)
-            e.figures[size_t(f)] = optionalOf(q.value(i++));
+            if (figures[size_t(f)] >= 0)
+                e.figures[size_t(f)] = optionalOf(q.value(figures[size_t(f)]));
         list << std::move(e);
     }
     q.finish();

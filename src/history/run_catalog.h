@@ -64,8 +64,13 @@ public:
 
     enum class Added { Added, AlreadyThere, Failed };
     Added add(RunEntry& entry); // sets entry.id when added
+    // Which fields of a run a list reads. List: what the history window shows and opens a
+    // run by (its key, station, file, date, operator, board, component, serial, reference,
+    // outcome, kind, unit, index, verdict, peak and heat cycle); the hash, the sampling, the
+    // profile, the process window and the other figures stay empty.
+    enum class Fields { All, List };
     // The runs the filter takes, newest first, each with its heat cycle.
-    QList<RunEntry> runs(const RunFilter& filter) const;
+    QList<RunEntry> runs(const RunFilter& filter, Fields fields = Fields::All) const;
     int count(const RunFilter& filter) const;
     // Heat cycles a board has had: its runs, and with a reference only those on that
     // component. -1 when the database could not be asked.

@@ -1,6 +1,7 @@
 #include "ui/run_history_model.h"
 
 #include <algorithm>
+#include <limits>
 #include <numeric>
 
 #include <QCoreApplication>
@@ -197,10 +198,14 @@ void RunHistoryModel::order()
     std::iota(m_rows.begin(), m_rows.end(), 0);
     switch (m_sortColumn) {
     case Date: {
+        // The stored local time as it reads, the order the catalogue lists by; no time zone
+        // is asked for thousands of runs.
         QList<qint64> keys;
         keys.reserve(m_runs.size());
         for (const RunEntry& e : m_runs)
-            keys << e.recordedAt.toMSecsSinceEpoch();
+            keys << (e.recordedAt.isValid()
+                         ? e.recordedAt.date().toJulianDay() * 86400000 + e.recordedAt.time().msecsSinceStartOfDay()
+                         : std::numeric_limits<qint64>::min());
         // The catalogue lists newest first already.
         if (descending && std::is_sorted(keys.rbegin(), keys.rend()))
             return;

@@ -248,7 +248,7 @@ bool RunHistoryWindow::refresh()
     }
     RunFilter f = filter();
     f.limit = ListLimit;
-    QList<RunEntry> runs = m_catalog.runs(f);
+    QList<RunEntry> runs = m_catalog.runs(f, RunCatalog::Fields::List);
     if (!m_catalog.errorString().isEmpty() && runs.isEmpty()) {
         statusLabel->setText(tr("The run history cannot be read: %1").arg(m_catalog.errorString()));
         m_catalog.close(); // opened afresh next time (a server back again)

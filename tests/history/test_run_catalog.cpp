@@ -212,6 +212,38 @@ private slots:
         QCOMPARE(c.count({}), 3);
     }
 
+    // The window's list reads fewer columns: what it shows is the full run's, field by
+    // field, and the rest stays empty rather than taken from a wrong column.
+    void listFieldsAreTheFullRunsFields_data() { backends(); }
+    void listFieldsAreTheFullRunsFields()
+    {
+        QFETCH(QString, backend);
+        RunCatalog c;
+        QVERIFY(open(c, backend));
+        for (int n = 0; n < 3; ++n) {
+            RunEntry e = HistoryFixture::entry(n, QStringLiteral("SN-%1").arg(n % 2), QStringLiteral("U%1").arg(n));
+            e.celsius = n != 1;
+            e.outcome = n == 2 ? QString() : QStringLiteral("removed");
+            QCOMPARE(c.add(e), RunCatalog::Added::Added);
+        }
+        const QList<RunEntry> full = c.runs({});
+        const QList<RunEntry> listed = c.runs({}, RunCatalog::Fields::List);
+        QCOMPARE(listed.size(), full.size());
+        for (qsizetype i = 0; i < full.size(); ++i) {
+            RunEntry shown = full[i];
+            shown.contentHash.clear();
+            shown.sampleInterval = 0;
+            shown.sampleCount = 0;
+            shown.profile = QJsonObject();
+            shown.window = QJsonObject();
+            for (ProcessFigure f : kProcessFigures)
+                if (f != ProcessFigure::Peak)
+                    shown.figures[size_t(f)].reset();
+            QCOMPARE(listed[i], shown);
+            QCOMPARE(listed[i].heatCycle, full[i].heatCycle);
+        }
+    }
+
     void filtersTakeTheirRuns_data() { backends(); }
     void filtersTakeTheirRuns()
     {
