@@ -54,8 +54,11 @@ BENCHMARK(drawChartEverySegment)->Arg(65535)->UseRealTime()->MeasureProcessCPUTi
 
 // A run drawn over the reference run of its profile, against the same run alone: a full
 // run over a full reference (the reference 6 degrees warmer, inside its 10-degree band, so
-// every visible sample is checked against it and none is marked). Argument 0: no reference,
-// the chart as without one; 1: with the reference and its band. The Line setting at Medium.
+// every visible sample is checked against it and none is marked), as a record window draws
+// it on every sample: the reference's curves kept as a layer between draws. Arguments: the
+// Line setting's pen width (Small 1, the default, Medium 2, Large 3), and 0 for no
+// reference (the chart as without one), 1 for the reference and its band, or 2 for them
+// drawn anew on every draw, as a printed chart is.
 void drawChartOverReference(benchmark::State& state)
 {
     const Recording r = DesolderingProcess::make(65535, 0.5f);
@@ -63,22 +66,25 @@ void drawChartOverReference(benchmark::State& state)
     for (RecordSample& s : golden.samples)
         s.tc += 6;
     ChartStyle style;
-    style.lineWidth = 2;
-    if (state.range(0) == 1) {
+    style.lineWidth = int(state.range(0));
+    if (state.range(1) != 0) {
         style.reference = std::make_shared<const ReferenceCurve>(golden, r.isCelsius(), QStringLiteral("golden.sld"));
         style.referenceBand = 10;
     }
     QImage image = RecordChart::newImage();
+    RecordChart::ReferenceLayer layer;
     for (auto _ : state) {
-        RecordChart::DrawChart(image, r, 0.5f, style);
+        if (state.range(1) == 2)
+            RecordChart::DrawChart(image, r, 0.5f, style);
+        else
+            RecordChart::DrawChart(image, r, 0.5f, style, layer);
         benchmark::DoNotOptimize(image.constBits());
     }
     state.counters["samples"] = double(r.samples.size());
 }
 BENCHMARK(drawChartOverReference)
-    ->Arg(0)
-    ->Arg(1)
-    ->ArgName("reference")
+    ->ArgsProduct({{1, 2, 3}, {0, 1, 2}})
+    ->ArgNames({"lineWidth", "reference"})
     ->UseRealTime()
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);

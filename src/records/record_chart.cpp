@@ -566,11 +566,12 @@ private:
     int m_bottom = 0;
 };
 
-// Opaque rectangles written straight into the chart's RGB32 image, cut to it; through the
-// painter into any other.
+// Opaque rectangles written straight into the chart's RGB32 image or a premultiplied layer,
+// cut to it; through the painter into any other.
 void fillRects(QPainter& p, QImage* image, const std::vector<QRect>& rects, const QColor& colour)
 {
-    if (!image || image->format() != QImage::Format_RGB32) {
+    if (!image || (image->format() != QImage::Format_RGB32 && image->format() != QImage::Format_ARGB32_Premultiplied)
+        || colour.alpha() != 255) {
         for (const QRect& r : rects)
             p.fillRect(r, colour);
         return;
@@ -744,7 +745,70 @@ double verticalScale(bool celsius)
     return celsius ? 2.15 : 1.075;
 }
 
-int DrawChart(QImage& image, const Recording& record, float interval, const ChartStyle& style, Segments segments)
+void ReferenceLayer::draw(QPainter& p, QImage& image, const ReferenceCurve& reference, int timeScale, double S,
+                          const ChartStyle& style)
+{
+    if (image.size() != QSize(W, H) || image.format() != QImage::Format_RGB32) {
+        drawReference(p, &image, reference, timeScale, S, style, Segments::Visible);
+        return;
+    }
+    const Key key{reference.key(), timeScale, S, referenceWidth(style)};
+    if (!m_valid || !(key == m_key)) {
+        clear();
+        QImage layer(W, H, QImage::Format_ARGB32_Premultiplied);
+        layer.fill(Qt::transparent);
+        {
+            QPainter lp(&layer);
+            lp.setRenderHint(QPainter::Antialiasing, false);
+            drawReference(lp, &layer, reference, timeScale, S, style, Segments::Visible);
+        }
+        for (int y = 0; y < H && !m_direct; ++y) {
+            const auto* row = reinterpret_cast<const quint32*>(layer.constScanLine(y));
+            for (int x = 0; x < W;) {
+                const quint32 c = row[x];
+                if (qAlpha(c) == 0) {
+                    ++x;
+                    continue;
+                }
+                if (qAlpha(c) != 255) {
+                    // Blended pixels would depend on what lies under them.
+                    m_direct = true;
+                    break;
+                }
+                int end = x + 1;
+                while (end < W && row[end] == c)
+                    ++end;
+                m_spans.push_back({y, x, end - x, c});
+                x = end;
+            }
+        }
+        if (m_direct)
+            m_spans = std::vector<Span>();
+        m_key = key;
+        m_valid = true;
+        ++m_draws;
+    }
+    if (m_direct) {
+        drawReference(p, &image, reference, timeScale, S, style, Segments::Visible);
+        return;
+    }
+    auto* bits = reinterpret_cast<quint32*>(image.bits());
+    const qsizetype perLine = image.bytesPerLine() / 4;
+    for (const Span& span : m_spans)
+        std::fill_n(bits + span.row * perLine + span.left, span.length, span.colour);
+}
+
+void ReferenceLayer::clear()
+{
+    m_valid = false;
+    m_direct = false;
+    m_spans = std::vector<Span>();
+}
+
+namespace {
+
+int drawChart(QImage& image, const Recording& record, float interval, const ChartStyle& style, Segments segments,
+              ReferenceLayer* layer)
 {
     image.fill(kWhite);
     QPainter p(&image);
@@ -766,7 +830,9 @@ int DrawChart(QImage& image, const Recording& record, float interval, const Char
     drawGaps(p, record, interval, axis.scale, style);
     drawAxes(p, axis, celsius, style);
     drawLegend(p, style);
-    if (reference)
+    if (reference && layer)
+        layer->draw(p, image, *reference, axis.scale, S, style);
+    else if (reference)
         drawReference(p, &image, *reference, axis.scale, S, style, segments);
     if (record.header.overlayOn == 1)
         Overlay(p, record.header, axis.scale, S).draw();
@@ -778,6 +844,18 @@ int DrawChart(QImage& image, const Recording& record, float interval, const Char
         drawReferenceLegend(p, *reference, celsius, style);
     }
     return axis.scale;
+}
+
+} // namespace
+
+int DrawChart(QImage& image, const Recording& record, float interval, const ChartStyle& style, Segments segments)
+{
+    return drawChart(image, record, interval, style, segments, nullptr);
+}
+
+int DrawChart(QImage& image, const Recording& record, float interval, const ChartStyle& style, ReferenceLayer& layer)
+{
+    return drawChart(image, record, interval, style, Segments::Visible, &layer);
 }
 
 int DrawAxes(QPainter& p, float lastTime, bool celsius, const ChartStyle& style)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include <QImage>
 #include <QRect>
 #include <QSize>
@@ -32,10 +34,62 @@ double verticalScale(bool celsius);
 // on its own. Both give the same pixels.
 enum class Segments { Visible, Every };
 
+// The reference's curves drawn once and kept for the draws that follow: a record window
+// redraws its chart on every sample, while the reference changes only with the time scale,
+// the unit, the Line setting or another reference. The curves are kept as the stretches of
+// equal pixels along each row they cover, and written into the chart image where they would
+// be drawn; they are drawn again when any of these changed. Their pens are opaque and drawn
+// without antialiasing, so the kept pixels are those a draw gives.
+class ReferenceLayer
+{
+public:
+    // The reference's curves on the chart `painter` draws into `image`, at `timeScale`
+    // pixels a second and `verticalScale` pixels a degree, with the Line setting of `style`:
+    // from the kept layer when it was drawn for these, else drawn into it first. An image
+    // other than a newImage() gets the curves drawn straight onto it.
+    void draw(QPainter& painter, QImage& image, const ReferenceCurve& reference, int timeScale, double verticalScale,
+              const ChartStyle& style);
+    // Lets the kept curves go; the next draw draws them again.
+    void clear();
+    // How many times the curves were drawn into the layer.
+    int drawCount() const { return m_draws; }
+
+private:
+    struct Key
+    {
+        quint64 reference = 0;
+        int scale = 0;
+        double verticalScale = 0;
+        int penWidth = 0;
+        bool operator==(const Key& o) const
+        {
+            return reference == o.reference && scale == o.scale && verticalScale == o.verticalScale
+                   && penWidth == o.penWidth;
+        }
+    };
+    // `length` pixels of one colour from `left` on row `row`.
+    struct Span
+    {
+        int row;
+        int left;
+        int length;
+        quint32 colour;
+    };
+    bool m_valid = false;
+    Key m_key;
+    std::vector<Span> m_spans;
+    // Some pixel of the curves was not opaque: they are drawn on every draw instead.
+    bool m_direct = false;
+    int m_draws = 0;
+};
+
 // Draws the whole chart into `image` (see newImage) and returns the time scale used.
 // `interval` is the sampling interval used for drawing (Recording::drawingInterval).
 int DrawChart(QImage& image, const Recording& record, float interval, const ChartStyle& style,
               Segments segments = Segments::Visible);
+// The same pixels, with the reference's curves taken from `layer` when it holds them for
+// this chart, and kept there otherwise.
+int DrawChart(QImage& image, const Recording& record, float interval, const ChartStyle& style, ReferenceLayer& layer);
 
 // The chart's time and temperature axes alone, for charts of other kinds drawn on the same
 // grid: the time axis reaches `lastTime`. `painter` is on a newImage(); its font is set to

@@ -1,6 +1,7 @@
 #include "records/reference_curve.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "records/recording.h"
@@ -17,6 +18,12 @@ float toCelsius(float f)
     return (f - 32.0f) * 5.0f / 9.0f;
 }
 
+quint64 newKey()
+{
+    static std::atomic<quint64> last{0};
+    return ++last;
+}
+
 bool outside(double deviation, double band)
 {
     return std::abs(deviation) > band;
@@ -27,6 +34,7 @@ bool outside(double deviation, double band)
 ReferenceCurve::ReferenceCurve(const Recording& reference, bool celsius, const QString& name)
     : m_samples(reference.samples)
     , m_name(name)
+    , m_key(newKey())
 {
     if (reference.isCelsius() != celsius) {
         for (RecordSample& s : m_samples) {

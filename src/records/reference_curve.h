@@ -24,6 +24,9 @@ public:
     const QList<RecordSample>& samples() const { return m_samples; }
     const QString& name() const { return m_name; }
     double lastTime() const { return m_samples.isEmpty() ? 0.0 : double(m_samples.last().time); }
+    // A number of its own for every curve made from a recording, shared by its copies, for
+    // keeping what was drawn from it: two curves with the same key have the same samples.
+    quint64 key() const { return m_key; }
 
     // The reference's Tc at `time` seconds of the process; none before its first or after its
     // last sample.
@@ -34,6 +37,7 @@ public:
 private:
     QList<RecordSample> m_samples;
     QString m_name;
+    quint64 m_key = 0;
 };
 
 // Where a run left a band of `band` degrees either side of the reference's Tc: the first and

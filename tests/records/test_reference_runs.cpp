@@ -62,6 +62,18 @@ Recording referenceOfShape(Shape shape, int n, float interval)
     return r;
 }
 
+// How many pixels of two charts differ; 0 when they are the same.
+int differingPixels(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return -1;
+    int differing = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            differing += a.pixel(x, y) != b.pixel(x, y);
+    return differing;
+}
+
 bool isReferencePixel(const QColor& c)
 {
     return c == QColor(255, 170, 170) || c == QColor(170, 170, 255) || c == QColor(255, 128, 0);
@@ -87,6 +99,9 @@ private slots:
     void chartDrawsTheReferenceBehindTheRun();
     void joinedReferenceSegmentsKeepTheirPixels_data();
     void joinedReferenceSegmentsKeepTheirPixels();
+    void keptReferenceLayerGivesTheDrawnPixels_data();
+    void keptReferenceLayerGivesTheDrawnPixels();
+    void referenceLayerIsDrawnAgainWhenWhatItShowsChanges();
 };
 
 void TestReferenceRuns::fileBytesAreTheLayout()
@@ -348,6 +363,111 @@ void TestReferenceRuns::joinedReferenceSegmentsKeepTheirPixels()
                 differing += joined.pixel(x, y) != every.pixel(x, y);
         QFAIL(qPrintable(QStringLiteral("%1 pixels differ").arg(differing)));
     }
+}
+
+// The reference's curves taken from the kept layer give the pixels of the curves drawn
+// anew, both on the draw that keeps them and on the next one, which only writes them back.
+void TestReferenceRuns::keptReferenceLayerGivesTheDrawnPixels_data()
+{
+    joinedReferenceSegmentsKeepTheirPixels_data();
+}
+
+void TestReferenceRuns::keptReferenceLayerGivesTheDrawnPixels()
+{
+    QFETCH(int, shape);
+    QFETCH(int, samples);
+    QFETCH(float, interval);
+    QFETCH(int, lineWidth);
+    const Recording reference = referenceOfShape(Shape(shape), samples, interval);
+    Recording run = shifted(reference, [](int i) { return i % 7 == 0 ? 12.0 : 3.0; });
+    run.samples.resize(std::min(samples, 50));
+    ChartStyle style;
+    style.lineWidth = lineWidth;
+    style.reference = std::make_shared<ReferenceCurve>(reference, true, QStringLiteral("r.sld"));
+    style.referenceBand = 10;
+    QImage drawn = RecordChart::newImage();
+    RecordChart::DrawChart(drawn, run, interval, style);
+
+    RecordChart::ReferenceLayer layer;
+    QImage kept = RecordChart::newImage();
+    RecordChart::DrawChart(kept, run, interval, style, layer);
+    QCOMPARE(differingPixels(kept, drawn), 0);
+    // The next sample: the run's last one marked outside the band.
+    run.samples.last().tc += 40;
+    RecordChart::DrawChart(drawn, run, interval, style);
+    RecordChart::DrawChart(kept, run, interval, style, layer);
+    QCOMPARE(differingPixels(kept, drawn), 0);
+    QCOMPARE(layer.drawCount(), 1);
+}
+
+// Every change of what the reference's curves are drawn from draws them again (the pixels
+// of a chart drawn without the layer), and nothing else does.
+void TestReferenceRuns::referenceLayerIsDrawnAgainWhenWhatItShowsChanges()
+{
+    // 200 s of reference: 4 pixels a second while the run is shorter.
+    const Recording golden = DesolderingProcess::make(400, 0.5f);
+    const auto first = std::make_shared<ReferenceCurve>(golden, true, QStringLiteral("a.sld"));
+    const auto other =
+        std::make_shared<ReferenceCurve>(referenceOfShape(Shape::Noisy, 400, 0.5f), true, QStringLiteral("b.sld"));
+    Recording run = shifted(golden, [](int i) { return i % 50 < 5 ? 15.0 : 2.0; });
+    run.samples.resize(100);
+    ChartStyle style;
+    style.reference = first;
+    style.referenceBand = 10;
+
+    RecordChart::ReferenceLayer layer;
+    QImage kept = RecordChart::newImage();
+    QImage drawn = RecordChart::newImage();
+    const auto check = [&](const char* step, int draws) {
+        RecordChart::DrawChart(drawn, run, 0.5f, style);
+        RecordChart::DrawChart(kept, run, 0.5f, style, layer);
+        QVERIFY2(differingPixels(kept, drawn) == 0, step);
+        QVERIFY2(
+            layer.drawCount() == draws,
+            qPrintable(QStringLiteral("%1: %2 draws of the layer").arg(QLatin1String(step)).arg(layer.drawCount())));
+    };
+    check("first draw", 1);
+    run.samples.resize(300);
+    check("the run went on", 1);
+    style.language = Language::Chinese;
+    style.referenceBand = 5;
+    check("another language and band", 1);
+    style.lineWidth = 3;
+    check("Line setting Large", 2);
+    style.lineWidth = 2;
+    check("Line setting Medium", 3);
+    style.reference = other;
+    check("another reference", 4);
+    // A copy of a curve has its samples: nothing to draw again.
+    style.reference = std::make_shared<ReferenceCurve>(*other);
+    check("a copy of the reference", 4);
+    style.reference.reset();
+    check("no reference", 4);
+    style.reference = other;
+    check("the reference back", 4);
+    // Past the reference's end the time axis spans the run: 3 pixels a second.
+    run = shifted(DesolderingProcess::make(600, 0.5f), [](int) { return 2.0; });
+    check("another time scale", 5);
+    run.header.celsius = 0;
+    check("degrees Fahrenheit", 6);
+    layer.clear();
+    check("cleared", 7);
+
+    // An image of another size or format than the chart's gets the curves drawn onto it.
+    for (const QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied}) {
+        QImage small(640, 480, format);
+        QImage smallDrawn = small;
+        smallDrawn.detach();
+        RecordChart::DrawChart(small, run, 0.5f, style, layer);
+        RecordChart::DrawChart(smallDrawn, run, 0.5f, style);
+        QCOMPARE(differingPixels(small, smallDrawn), 0);
+    }
+    QImage argb(RecordChart::Width, RecordChart::Height, QImage::Format_ARGB32_Premultiplied);
+    QImage argbDrawn = argb.copy();
+    RecordChart::DrawChart(argb, run, 0.5f, style, layer);
+    RecordChart::DrawChart(argbDrawn, run, 0.5f, style);
+    QCOMPARE(differingPixels(argb, argbDrawn), 0);
+    QCOMPARE(layer.drawCount(), 7);
 }
 
 QTEST_MAIN(TestReferenceRuns)
