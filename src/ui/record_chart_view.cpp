@@ -23,6 +23,8 @@ void RecordChartView::setReference(std::shared_ptr<const ReferenceCurve> referen
 {
     m_reference = std::move(reference);
     m_referenceBand = band;
+    if (!m_reference)
+        m_referenceLayer.clear();
 }
 
 void RecordChartView::redraw(float interval, const ChartStyle& windowStyle)
@@ -37,7 +39,7 @@ void RecordChartView::redraw(float interval, const ChartStyle& windowStyle)
     }
     m_interval = interval;
     m_style = style;
-    m_timeScale = RecordChart::DrawChart(m_image, m_record, interval, style);
+    m_timeScale = RecordChart::DrawChart(m_image, m_record, interval, style, m_referenceLayer);
     m_drawnFrom = std::move(now);
     // The cursor's values are those of this redraw, before it is presented.
     if (m_cursor.on)

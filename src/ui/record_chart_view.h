@@ -18,7 +18,8 @@ class QMenu;
 // DrawChart fills completely; painting stretches the image onto the surface and adds the
 // analysis cursor in the surface's own pixels. The cursor never goes into the image, which
 // the printed report uses. The stretched chart of the visible part is kept, so a cursor
-// move that changes nothing else paints only the cursor's old and new places over it.
+// move that changes nothing else paints only the cursor's old and new places over it. The
+// reference's curves are kept too, so a redraw for a new sample does not draw them again.
 class RecordChartView : public QWidget
 {
     Q_OBJECT
@@ -84,6 +85,7 @@ private:
     QImage m_image;
     QImage m_buffer; // the presented part of the surface, before it goes on screen
     RecordChart::KeptSurface m_kept;
+    RecordChart::ReferenceLayer m_referenceLayer; // the reference's curves, kept between redraws
     DrawnFrom m_drawnFrom;
     bool m_movingCursor = false; // within cursorMoved()
     bool m_cursorPaint = false;  // an update for the cursor is pending
