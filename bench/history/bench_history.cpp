@@ -165,7 +165,7 @@ void listFiltered(benchmark::State& state)
     RunFilter f = boardFilter();
     f.limit = RunHistoryWindow::ListLimit;
     for (auto _ : state) {
-        const QList<RunEntry> runs = b.catalog.runs(f);
+        const QList<RunEntry> runs = b.catalog.runs(f, RunCatalog::Fields::List);
         if (runs.size() != RunHistoryWindow::ListLimit)
             state.SkipWithError("the list is not full");
         benchmark::DoNotOptimize(runs.data());
