@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QDir>
 #include <QCoreApplication>
 
 #include "link/frame_assembler.h"
@@ -97,7 +98,7 @@ void BM_StationLinkReceive(benchmark::State& state)
     FakePort port;
     FakeClock clock;
     Target target;
-    StationSession session;
+    StationSession session{ProgramPaths(QDir::tempPath())};
     StationLink link(port, clock, session);
     link.setRecordingTargetProvider([&]() -> RecordingTarget* { return &target; });
     link.toggleCommunication();

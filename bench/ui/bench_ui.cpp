@@ -90,7 +90,7 @@ void BM_CursorMoveOnRecordWindow(benchmark::State& state)
     FakePort port;
     FakeClock clock;
     FakeWaits waits;
-    StationSession session;
+    StationSession session{ProgramPaths(QDir::tempPath())};
     session.setSamplingInterval(0.5f);
     StationLink link(port, clock, session, &waits);
     RecordWindowsContext c;

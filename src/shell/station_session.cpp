@@ -1,6 +1,6 @@
 #include "shell/station_session.h"
 
-StationSession::StationSession(QObject* parent) : QObject(parent) {}
+StationSession::StationSession(const ProgramPaths& paths, QObject* parent) : QObject(parent), m_paths(paths) {}
 
 void StationSession::setLanguage(Language lang)
 {

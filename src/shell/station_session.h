@@ -3,11 +3,12 @@
 #include <QObject>
 
 #include "shell/language.h"
+#include "shell/program_paths.h"
 #include "shell/program_settings.h"
 #include "shell/station_context.h"
 
-// What lives from the start of the program to its end and is not a window's: the interface
-// language in force, the run-time settings (sampling interval, login on profile change, unit
+// What lives from the start of the program to its end and is not a window's: the program's
+// folders, the interface language in force, the run-time settings (sampling interval, login on profile change, unit
 // texts), the station's protection, the recording switch and whether shutdown writes the
 // profile table. One object, owned by the main window; the parts that need a value are handed
 // the session and hear its changes. The station link reads it as its StationContext.
@@ -15,7 +16,11 @@ class StationSession : public QObject, public StationContext
 {
     Q_OBJECT
 public:
-    explicit StationSession(QObject* parent = nullptr);
+    // The program folder is decided once, at start-up, and stays for the whole session.
+    explicit StationSession(const ProgramPaths& paths, QObject* parent = nullptr);
+
+    // Where the program's files are: settings, data, records, journals, the shipped files.
+    const ProgramPaths& paths() const { return m_paths; }
 
     // The language the interface is in. The interface starts as designed, in English.
     Language language() const override { return m_language; }
@@ -53,6 +58,7 @@ signals:
     void recordingChanged(bool on);
 
 private:
+    ProgramPaths m_paths;
     Language m_language = Language::English;
     bool m_saveTableOnExit = true;
     ProgramSettings m_settings;

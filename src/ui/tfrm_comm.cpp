@@ -33,7 +33,7 @@
 TfrmComm::TfrmComm(const ProgramPaths& paths, PortTransport* transport, const Clock* clock, LinkWaits* waits,
                    QWidget* parent)
     : QMainWindow(parent)
-    , m_paths(paths)
+    , m_session(paths)
 {
     setObjectName(QStringLiteral("frmComm"));
     setWindowTitle(QStringLiteral("Tamsel"));
@@ -71,8 +71,8 @@ TfrmComm::TfrmComm(const ProgramPaths& paths, PortTransport* transport, const Cl
     references.alarms = m_runAlarms;
     references.record = m_actions->actnRecord;
     references.modelFile = profileFilePaths().modelFile();
-    references.settingsFile = m_paths.settingsFile();
-    references.fileFolder = m_paths.fileDir();
+    references.settingsFile = m_session.paths().settingsFile();
+    references.fileFolder = m_session.paths().fileDir();
     references.dialogParent = this;
     new ReferenceRunControl(references, this);
     // Profile advice: on the profile page, in the record windows and on the preview.
@@ -80,8 +80,8 @@ TfrmComm::TfrmComm(const ProgramPaths& paths, PortTransport* transport, const Cl
     advice.session = &m_session;
     advice.page = m_profilePage;
     advice.windows = m_recordWindows;
-    advice.settingsFile = m_paths.settingsFile();
-    advice.fileFolder = m_paths.fileDir();
+    advice.settingsFile = m_session.paths().settingsFile();
+    advice.fileFolder = m_session.paths().fileDir();
     advice.dialogParent = this;
     new AdviceControl(advice, this);
     startUp();

@@ -85,7 +85,7 @@ public:
     // --- for the windows that plug in ---------------------------------------------------
     StationLink& link() { return *m_link; }
     TfrmCommActions& actions() { return *m_actions; }
-    const ProgramPaths& paths() const { return m_paths; }
+    const ProgramPaths& paths() const { return m_session.paths(); }
     ProgramSettings& programSettings() { return m_programSettings; }
     // What lives from start to end of the program: the language, SaveTableOnExit, the
     // run-time settings, the station's protection, the recording switch.
@@ -249,7 +249,6 @@ private:
 
     StationSession m_session;
     UiLanguage m_uiLanguage{m_session};
-    ProgramPaths m_paths;
     // The session's settings, under the name the main window's files use.
     ProgramSettings& m_programSettings{m_session.settings()};
     std::unique_ptr<PortTransport> m_ownTransport;

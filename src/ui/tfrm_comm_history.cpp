@@ -47,7 +47,7 @@ void showHeatCycles(TfrmComm& frm, const QString& serial, const QString& referen
 
 void TfrmComm::installHistory()
 {
-    m_history = new RunHistory(RunHistory::localFileOf(m_paths), RunHistory::settingsOf(m_paths), this);
+    m_history = new RunHistory(RunHistory::localFileOf(paths()), RunHistory::settingsOf(paths()), this);
     m_history->setObjectName(QStringLiteral("RunHistory"));
     // Only while runs wait for the server: a station without one never shows it.
     m_historyWaiting = new QLabel(this);
@@ -84,7 +84,7 @@ void TfrmComm::installHistory()
     connect(show, &QAction::triggered, this, [this] {
         auto* window = findChild<RunHistoryWindow*>(QString(), Qt::FindDirectChildrenOnly);
         if (!window) {
-            window = new RunHistoryWindow(*m_history, m_paths.settingsFile(), this);
+            window = new RunHistoryWindow(*m_history, paths().settingsFile(), this);
             connect(window, &RunHistoryWindow::openRecordRequested, this,
                     [this](const QString& path) { m_recordWindows->openRecord(path); });
             connect(window, &RunHistoryWindow::compareRunsRequested, this,
@@ -126,7 +126,7 @@ bool TfrmComm::heatCycleStep()
     texts.oldProfile = inputs.boardName;
     texts.newProfile = inputs.boardName;
     UsersFileError error;
-    if (!AppendOperationRecord(operationLogFile(m_paths.programDir()), texts, &error)) {
+    if (!AppendOperationRecord(operationLogFile(paths().programDir()), texts, &error)) {
         TranslatedMessageBox::error(this, UsersMessages::fileError(error));
         return false;
     }

@@ -37,7 +37,7 @@ void TfrmComm::startUp()
     TfrmCommActions& a = *m_actions;
 
     // Temporaries of saves a kill interrupted; before any file is read.
-    removeProgramSaveLeftovers(m_paths);
+    removeProgramSaveLeftovers(paths());
 
     // 1, 2: no record window receives samples yet (none exists); the assembler starts empty,
     // as the link was made.
@@ -47,7 +47,7 @@ void TfrmComm::startUp()
 
     // 4: the other settings read at start.
     {
-        const Settings settings(m_paths);
+        const Settings settings(paths());
         m_programSettings.readLinkSettings(settings);
         m_programSettings.readStartSettings(settings, systemDefaultLanguageId());
     }
@@ -70,7 +70,7 @@ void TfrmComm::startUp()
 
     // 8: the command blocks.
     QString error;
-    if (!CommandBlockFile::load(m_paths.dataFile(CommandBlockFileName), link.supervision().baudRate,
+    if (!CommandBlockFile::load(paths().dataFile(CommandBlockFileName), link.supervision().baudRate,
                                 link.commandBlocks(), &error))
         TranslatedMessageBox::error(this, error);
 
@@ -90,15 +90,15 @@ void TfrmComm::showEvent(QShowEvent* e)
 void TfrmComm::firstShow()
 {
     // 1: the stored language.
-    if (const auto lang = languageFromSetting(Settings(m_paths).language()))
+    if (const auto lang = languageFromSetting(Settings(paths()).language()))
         switchLanguage(*lang);
     // A settings file the program refused to read (too large, a link, a FIFO) gave defaults.
-    if (const QString refused = Settings(m_paths).file().readError(); !refused.isEmpty())
+    if (const QString refused = Settings(paths()).file().readError(); !refused.isEmpty())
         TranslatedMessageBox::error(this, refused);
 
     // What this account cannot do with the station's files, said at once in that language
     // instead of at exit, when the session's edits would be lost.
-    const QString unwritable = WriteCheck::dataFolderMessage(m_paths);
+    const QString unwritable = WriteCheck::dataFolderMessage(paths());
     if (!unwritable.isEmpty())
         TranslatedMessageBox::error(this, unwritable);
     const PasswordSettings passwords;
@@ -127,7 +127,7 @@ void TfrmComm::firstShow()
 
 void TfrmComm::offerParameterBackup()
 {
-    const QString backup = m_paths.paramBakFile(QStringLiteral("model.irl"));
+    const QString backup = paths().paramBakFile(QStringLiteral("model.irl"));
     if (!QFile::exists(backup))
         return;
     const QString question =
@@ -139,13 +139,13 @@ void TfrmComm::offerParameterBackup()
     // A failed copy is not reported: the existing table is loaded instead. The copy replaces
     // data/model.irl only once it is complete, so a failure leaves the old file in place.
     ProfileFilePaths target;
-    target.programDir = m_paths.programDir();
+    target.programDir = paths().programDir();
     copyParameterFile(backup, target);
 }
 
 void TfrmComm::openHelp()
 {
-    HelpWindow::openHelp(this, m_paths, m_session.language(), m_documentOpener);
+    HelpWindow::openHelp(this, paths(), m_session.language(), m_documentOpener);
 }
 
 void TfrmComm::showAbout()
@@ -212,7 +212,7 @@ void TfrmComm::shutdown()
     emit profileTableSaveRequested();
 
     // 2: the settings kept at shutdown. A failed write is reported and ends the shutdown.
-    Settings settings(m_paths);
+    Settings settings(paths());
     const Language checkedLanguage = a.actnEnglish->isChecked() ? Language::English : Language::Chinese;
     const LineWidth width = a.actnLineW2->isChecked()   ? LineWidth::Medium
                             : a.actnLineW3->isChecked() ? LineWidth::Large
@@ -224,6 +224,6 @@ void TfrmComm::shutdown()
 
     // 3: the command blocks.
     QString error;
-    if (!CommandBlockFile::store(m_paths.dataFile(CommandBlockFileName), m_link->commandBlocks(), &error))
+    if (!CommandBlockFile::store(paths().dataFile(CommandBlockFileName), m_link->commandBlocks(), &error))
         TranslatedMessageBox::error(this, error);
 }

@@ -163,7 +163,7 @@ void TfrmComm::onGaveUp()
 
 SerialSettings TfrmComm::readSerialSettings() const
 {
-    const Settings settings(m_paths);
+    const Settings settings(paths());
     SerialSettings s;
     s.CommPort = settings.commPort();
     s.BAUTRATE = settings.bautrate();
@@ -176,7 +176,7 @@ SerialSettings TfrmComm::readSerialSettings() const
 
 void TfrmComm::comPortSetting()
 {
-    TfrmSetCOM dialog(m_paths.settingsFile(), this);
+    TfrmSetCOM dialog(paths().settingsFile(), this);
     if (dialog.exec() != QDialog::Accepted)
         return;
     // A reopen reads the sampling interval and ChangePCBMode into the session again.

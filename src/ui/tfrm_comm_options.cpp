@@ -18,7 +18,7 @@
 
 void TfrmComm::options()
 {
-    TfrmSetting dialog(m_paths.settingsFile(), this);
+    TfrmSetting dialog(paths().settingsFile(), this);
     TfrmSetting::StationView view;
     const StationStatus& image = m_link->statusImage();
     view.irSensor = image.isIrSensor();
@@ -37,9 +37,9 @@ void TfrmComm::options()
         dialog.reject();
     });
     connect(&dialog, &TfrmSetting::exportRequested, &dialog,
-            [&] { exportOperationRecord(&dialog, m_paths, language()); });
+            [&] { exportOperationRecord(&dialog, paths(), language()); });
     connect(&dialog, &TfrmSetting::processWindowRequested, &dialog, [&] {
-        TfrmProcessWindow::edit(&dialog, m_paths.settingsFile(), m_session.language(), m_programSettings.celsiusText);
+        TfrmProcessWindow::edit(&dialog, paths().settingsFile(), m_session.language(), m_programSettings.celsiusText);
     });
 
     const int result = dialog.exec();

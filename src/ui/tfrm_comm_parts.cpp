@@ -52,7 +52,7 @@ void TfrmComm::profilePageStartUp()
 ProfileFilePaths TfrmComm::profileFilePaths() const
 {
     ProfileFilePaths p;
-    p.programDir = m_paths.programDir();
+    p.programDir = paths().programDir();
     p.savePath = m_programSettings.savePath;
     return p;
 }

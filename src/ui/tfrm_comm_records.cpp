@@ -19,10 +19,10 @@ void TfrmComm::installRecordWindows()
     c.link = m_link.get();
     c.mdiArea = m_mdiArea;
     c.dialogParent = this;
-    c.fileFolder = m_paths.fileDir();
-    c.journalFolder = m_paths.programFile(QStringLiteral("journal"));
+    c.fileFolder = paths().fileDir();
+    c.journalFolder = paths().programFile(QStringLiteral("journal"));
     c.history = m_history;
-    c.settingsFile = m_paths.settingsFile();
+    c.settingsFile = paths().settingsFile();
     c.session = &m_session;
     m_recordWindows = new RecordWindows(c, this);
     // A double click on a chart leaves the whole frame to the record windows, the next
@@ -34,11 +34,11 @@ void TfrmComm::installRecordWindows()
             [this](const QString& text) { setStatusPanelText(1, text); });
     connect(m_recordWindows, &RecordWindows::operatorInputPageWanted, this,
             [this] { m_pageControl->setCurrentIndex(OperatorInputPage); });
-    m_reportOutput = new ReportOutput(*m_recordWindows, m_paths, this, this);
+    m_reportOutput = new ReportOutput(*m_recordWindows, paths(), this, this);
     setPageWidget(OperatorInputPage, m_recordWindows->operatorInputPanel());
     setPageWidget(ProcessValuesPage, m_recordWindows->processValuesTable());
     // "Process figures", the page after "Process values": the active record's figures.
-    (new FiguresPanel(*m_recordWindows, m_mdiArea, m_paths.settingsFile(), m_session))->addToTabs(m_pageControl);
+    (new FiguresPanel(*m_recordWindows, m_mdiArea, paths().settingsFile(), m_session))->addToTabs(m_pageControl);
 }
 
 void TfrmComm::closeAfterParameterImport()

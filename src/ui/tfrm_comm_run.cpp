@@ -75,13 +75,13 @@ private:
 
 void TfrmComm::installRunExtras()
 {
-    const QString settings = m_paths.settingsFile();
+    const QString settings = paths().settingsFile();
 
     // Alarms: the run window's notice bar, the sound in data/.
     m_runAlarms = new RunAlarms(this);
     m_runAlarms->setOptions(RunOptions::read(IniFile(settings)));
     m_alarmNotices = new AlarmNotices(
-        *m_runAlarms, m_paths.shippedDataFile(QStringLiteral("alarm.wav")),
+        *m_runAlarms, paths().shippedDataFile(QStringLiteral("alarm.wav")),
         [this]() -> QWidget* {
             if (m_alarmWindow)
                 return m_alarmWindow;
@@ -191,12 +191,12 @@ void TfrmComm::installRunExtras()
 
 QStringList TfrmComm::recentFiles() const
 {
-    return RecentFiles::read(IniFile(m_paths.settingsFile()));
+    return RecentFiles::read(IniFile(paths().settingsFile()));
 }
 
 void TfrmComm::addRecentFile(const QString& path)
 {
-    IniFile ini(m_paths.settingsFile());
+    IniFile ini(paths().settingsFile());
     const QStringList before = RecentFiles::read(ini);
     const QStringList after = RecentFiles::added(before, path);
     if (after != before && !RecentFiles::write(ini, after))
@@ -264,8 +264,8 @@ CompareWindow* TfrmComm::compareRuns(const QStringList& paths)
 {
     CompareWindow::Context c;
     c.style = [this] { return m_recordWindows->chartStyle(); };
-    c.settingsFile = m_paths.settingsFile();
-    c.folder = m_paths.fileDir();
+    c.settingsFile = m_session.paths().settingsFile();
+    c.folder = m_session.paths().fileDir();
     c.report = m_reportOutput;
     QStringList files = paths;
     if (files.isEmpty())
@@ -289,7 +289,7 @@ bool TfrmComm::exportActiveRecordCsv(const QString& chosen)
     QString target = chosen;
     if (target.isEmpty()) {
         QString start = fileOfCaption(w->windowTitle());
-        start = start.isEmpty() ? m_paths.fileDir()
+        start = start.isEmpty() ? paths().fileDir()
                                 : QFileInfo(start).absolutePath() + QLatin1Char('/')
                                       + QFileInfo(start).completeBaseName() + QStringLiteral(".csv");
         target =
@@ -308,7 +308,7 @@ bool TfrmComm::exportActiveRecordCsv(const QString& chosen)
 
 void TfrmComm::restoreWindowState()
 {
-    const IniFile ini(m_paths.settingsFile());
+    const IniFile ini(paths().settingsFile());
     const QByteArray geometry = QByteArray::fromHex(ini.readBytes(kWindowSection, QStringLiteral("Geometry")));
     if (!geometry.isEmpty())
         restoreGeometry(geometry);
@@ -327,7 +327,7 @@ void TfrmComm::saveWindowState()
 {
     if (m_destroying)
         return;
-    IniFile ini(m_paths.settingsFile());
+    IniFile ini(paths().settingsFile());
     const bool ok = ini.writeBytes(kWindowSection, QStringLiteral("Geometry"), saveGeometry().toHex())
                     && ini.writeBytes(kWindowSection, QStringLiteral("SplitterV"), m_splitterV->saveState().toHex())
                     && ini.writeBytes(kWindowSection, QStringLiteral("SplitterH"), m_splitterH->saveState().toHex())

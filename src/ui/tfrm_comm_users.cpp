@@ -22,7 +22,7 @@ void TfrmComm::installUsers()
     });
 
     setBoardChangeLogin([this](const QString& question, OperatorLogin* login) {
-        TfrmLogon dialog(m_paths.programDir(), m_paths.settingsFile(), m_session.language(), this);
+        TfrmLogon dialog(paths().programDir(), paths().settingsFile(), m_session.language(), this);
         if (!dialog.prepare())
             return false;
         dialog.setMessage(question);
@@ -34,7 +34,7 @@ void TfrmComm::installUsers()
     setBoardChangeRecorder([this](const OperatorLogin& login, const QString& from, const QString& to) {
         UsersFileError error;
         const OperationTexts texts{login.employeeNumber, login.name, login.department, login.remark, from, to};
-        if (AppendOperationRecord(operationLogFile(m_paths.programDir()), texts, &error))
+        if (AppendOperationRecord(operationLogFile(paths().programDir()), texts, &error))
             return true;
         // An unrecorded change of board is not made.
         TranslatedMessageBox::error(this, UsersMessages::fileError(error));

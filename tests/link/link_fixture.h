@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include <QDir>
+
 #include "link/command_block_file.h"
 #include "link/serial_settings.h"
 #include "link/station_link.h"
@@ -20,7 +22,7 @@ struct LinkFixture
     FakeWaits waits;
     FakeRecordingTarget target;
     // The interface state the link reads; Chinese, as the station's own texts are.
-    StationSession session;
+    StationSession session{ProgramPaths(QDir::tempPath())};
     bool hasTarget = true;
     // What a queued reopen (after a baud-rate change) reads, and how often it did.
     SerialSettings reopenSettings;

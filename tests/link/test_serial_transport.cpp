@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QtTest>
 
 #include <climits>
@@ -171,7 +172,7 @@ private slots:
         PtyPair pty;
         QVERIFY(pty.ok());
         SerialTransport t;
-        StationSession session;
+        StationSession session{ProgramPaths(QDir::tempPath())};
         StationLink link(t, SystemClock::instance(), session);
         SerialSettings settings;
         settings.devicePath = pty.slave();

@@ -1,5 +1,6 @@
 #include <memory>
 
+#include <QDir>
 #include <QtTest>
 
 #include "link/station_link.h"
@@ -83,7 +84,7 @@ private:
     FakePort m_port;
     FakeClock m_clock;
     FakeWaits m_waits;
-    StationSession m_session;
+    StationSession m_session{ProgramPaths(QDir::tempPath())};
     std::unique_ptr<StationLink> m_link;
     std::unique_ptr<RecordingAdapter> m_target;
     StationStatus m_reply;

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include <QDir>
 #include <QMdiArea>
 #include <QTemporaryDir>
 #include <QTest>
@@ -27,7 +28,7 @@ protected:
     QTemporaryDir m_dir;
     // The language of the charts and reports, the sampling interval and the recording
     // switch, as the main window holds them.
-    StationSession m_session;
+    StationSession m_session{ProgramPaths(QDir::tempPath())};
     UiLanguage m_uiLanguage{m_session};
     std::unique_ptr<QWidget> m_frame;
     QMdiArea* m_area = nullptr;

@@ -78,7 +78,7 @@ private slots:
         QFETCH(Language, lang);
         QFETCH(QString, caption);
         QFETCH(QString, close);
-        StationSession session;
+        StationSession session{ProgramPaths(QDir::tempPath())};
         UiLanguage ui(session);
         QVERIFY(ui.apply(lang));
         Tabout box;

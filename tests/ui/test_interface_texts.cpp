@@ -757,7 +757,7 @@ private slots:
     void libraryMessagesFollowTheLanguage()
     {
         const QString path = QDir::temp().filePath(QStringLiteral("no-such-folder-here/IRpaswd.ini"));
-        StationSession session;
+        StationSession session{ProgramPaths(QDir::tempPath())};
         UiLanguage ui(session);
         for (const auto& [lang, text] : {std::pair{Language::English, QStringLiteral("Cannot save ")},
                                          std::pair{Language::Chinese, QStringLiteral("无法保存 ")}}) {

@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QtTest>
 
 #include <QAbstractButton>
@@ -342,7 +343,7 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write("imported");
         }
-        StationSession session;
+        StationSession session{ProgramPaths(QDir::tempPath())};
         {
             BoxAnswers no({QMessageBox::No});
             QVERIFY(!importParameterFile(m_page, source, paths, session));

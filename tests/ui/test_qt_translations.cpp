@@ -1,6 +1,7 @@
 // Qt's own texts (the file and folder dialogs, standard buttons) follow the interface
 // language together with the program's texts.
 
+#include <QDir>
 #include <QtTest>
 
 #include <QDialogButtonBox>
@@ -43,7 +44,7 @@ class TestQtTranslations : public QObject
 private slots:
     void fileDialogFollowsTheLanguage()
     {
-        StationSession session;
+        StationSession session{ProgramPaths(QDir::tempPath())};
         UiLanguage lang(session);
         QVERIFY(lang.apply(Language::Chinese));
         QVERIFY2(lang.qtTextsTranslated(), "Qt's Chinese translations (qt6-translations-l10n) were not found");

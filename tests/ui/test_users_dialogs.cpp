@@ -1,6 +1,7 @@
 // The login window, its password window and the two protection password windows, through
 // their widgets.
 
+#include <QDir>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -33,7 +34,7 @@ class TestUsersDialogs : public QObject
     Q_OBJECT
 
     std::unique_ptr<QTemporaryDir> m_dir;
-    StationSession m_session;
+    StationSession m_session{ProgramPaths(QDir::tempPath())};
     UiLanguage m_uiLanguage{m_session};
     QString settingsFile() const { return m_dir->filePath("data/CommConfig.ini"); }
 
