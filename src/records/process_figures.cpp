@@ -8,6 +8,7 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#include <xmmintrin.h>
 #endif
 
 namespace {
@@ -77,42 +78,56 @@ Readings readingsOf(const QList<RecordSample>& samples)
     float* tc = t + count;
     float* tb = tc + count;
     size_t n = 0;
-    bool tbMeasured = false;
+    // Running values in locals, not in `r`: the loop carries them in registers.
+    unsigned tbMeasured = 0;
+    int stale = 0;
+    double difference = 0;
     float last = -std::numeric_limits<float>::infinity();
+    // Every sample's readings are written at the next free place and that place taken only
+    // when the sample is kept, so the loop has no branch that depends on the data. The
+    // three arrays each have room for every sample.
     for (const RecordSample& s : samples) {
         // x - x is 0 for a finite x and NaN for an infinite one or NaN: one test for all three.
         const float finite = (s.time - s.time) + (s.tc - s.tc) + (s.tb - s.tb);
-        if (!(finite == 0) || !(s.time > last))
-            continue;
-        if (s.stale) {
-            ++r.stale;
-            continue;
-        }
-        tbMeasured = tbMeasured || s.tb != 0;
-        t[n] = last = s.time;
+        const bool usable = finite == 0 && s.time > last;
+        const bool keep = usable && !s.stale;
+        stale += int(usable && s.stale);
+        t[n] = s.time;
         tc[n] = s.tc;
         tb[n] = s.tb;
+        last = keep ? s.time : last;
+        tbMeasured |= unsigned(keep && s.tb != 0);
         const double e = std::abs(double(s.tc) - double(s.tb));
-        r.difference = e > r.difference ? e : r.difference;
-        ++n;
+        difference = keep && e > difference ? e : difference;
+        n += size_t(keep);
     }
+    r.stale = stale;
+    r.difference = difference;
     r.t = t;
     r.tc = tc;
     r.tb = tb;
     r.n = n;
-    r.tbMeasured = tbMeasured;
+    r.tbMeasured = tbMeasured != 0;
     return r;
 }
 
 // The highest value of a curve; four running maxima keep the comparisons from waiting on
-// each other.
+// each other (one SSE register of them where there is SSE).
 double highest(const Curve& c)
 {
     float m[4] = {c.values[0], c.values[0], c.values[0], c.values[0]};
     size_t i = 0;
+#if defined(__SSE2__)
+    // maxps takes its second operand unless the first is greater: the same choice as below.
+    __m128 running = _mm_loadu_ps(m);
+    for (; i + 4 <= c.n; i += 4)
+        running = _mm_max_ps(_mm_loadu_ps(c.values + i), running);
+    _mm_storeu_ps(m, running);
+#else
     for (; i + 4 <= c.n; i += 4)
         for (size_t k = 0; k < 4; ++k)
             m[k] = c.values[i + k] > m[k] ? c.values[i + k] : m[k];
+#endif
     for (; i < c.n; ++i)
         m[0] = c.values[i] > m[0] ? c.values[i] : m[0];
     return std::max(std::max(m[0], m[1]), std::max(m[2], m[3]));
@@ -257,28 +272,131 @@ template <size_t Curves> struct SlopeBlock
     }
 };
 
+// Two doubles side by side, worked on with one instruction where the processor has them
+// (SSE2, on every x86-64). Each half sees exactly the operations a lone double would.
+struct Pair
+{
+#if defined(__SSE2__)
+    __m128d v;
+    Pair() : v(_mm_setzero_pd()) {}
+    explicit Pair(__m128d x) : v(x) {}
+    Pair(double lo, double hi) : v(_mm_set_pd(hi, lo)) {}
+    static Pair both(double x)
+    {
+        return Pair(_mm_set1_pd(x));
+    }
+    double lo() const
+    {
+        return _mm_cvtsd_f64(v);
+    }
+    double hi() const
+    {
+        return _mm_cvtsd_f64(_mm_unpackhi_pd(v, v));
+    }
+    Pair lows() const
+    {
+        return Pair(_mm_unpacklo_pd(v, v));
+    }
+    Pair highs() const
+    {
+        return Pair(_mm_unpackhi_pd(v, v));
+    }
+    // The low halves of a and b, and their high halves.
+    static Pair los(Pair a, Pair b)
+    {
+        return Pair(_mm_unpacklo_pd(a.v, b.v));
+    }
+    static Pair his(Pair a, Pair b)
+    {
+        return Pair(_mm_unpackhi_pd(a.v, b.v));
+    }
+    Pair operator+(Pair o) const
+    {
+        return Pair(_mm_add_pd(v, o.v));
+    }
+    Pair operator-(Pair o) const
+    {
+        return Pair(_mm_sub_pd(v, o.v));
+    }
+    Pair operator*(Pair o) const
+    {
+        return Pair(_mm_mul_pd(v, o.v));
+    }
+#else
+    double l = 0, h = 0;
+    Pair() = default;
+    Pair(double lo, double hi) : l(lo), h(hi) {}
+    static Pair both(double x)
+    {
+        return {x, x};
+    }
+    double lo() const
+    {
+        return l;
+    }
+    double hi() const
+    {
+        return h;
+    }
+    Pair lows() const
+    {
+        return {l, l};
+    }
+    Pair highs() const
+    {
+        return {h, h};
+    }
+    static Pair los(Pair a, Pair b)
+    {
+        return {a.l, b.l};
+    }
+    static Pair his(Pair a, Pair b)
+    {
+        return {a.h, b.h};
+    }
+    Pair operator+(Pair o) const
+    {
+        return {l + o.l, h + o.h};
+    }
+    Pair operator-(Pair o) const
+    {
+        return {l - o.l, h - o.h};
+    }
+    Pair operator*(Pair o) const
+    {
+        return {l * o.l, h * o.h};
+    }
+#endif
+};
+
 // The steepest rise and fall as least-squares slopes over every stretch of `window`
 // seconds: from each point to the last point no more than a window after it, where that
 // stretch spans (nearly) the whole window. Running sums keep it linear in the samples; the
-// sums of the times are shared by the curves (Tc, and Tb where it was measured).
+// sums of the times are shared by the curves (Tc, and Tb where it was measured). The sums
+// go in pairs, each pair moved by one instruction per step: the times' sum with their
+// squares', and each curve's with the other's (one curve fills both halves).
 template <size_t Curves>
 void steepestSlopes(const float* time, const std::array<const float*, Curves>& values, size_t size, double window,
                     const std::array<CurveFigures*, Curves>& out)
 {
+    static_assert(Curves == 1 || Curves == 2, "Tc, and Tb beside it");
+    const float* first = values[0];
+    const float* second = values[Curves - 1];
+    const auto y = [&](size_t k) { return Pair(first[k], second[k]); };
     SlopeBlock<Curves> block;
     size_t j = 0; // one past the stretch's last point
-    double origin = 0, n = 0, st = 0, stt = 0;
-    std::array<double, Curves> sv{}, stv{};
+    double origin = 0, n = 0;
+    Pair st;  // the sum of the times (from the origin), and of their squares
+    Pair sv;  // per curve the sum of the values
+    Pair stv; // per curve the sum of time times value
     const auto add = [&](size_t k, double sign) {
         const double t = time[k] - origin;
+        const double signedT = sign * t;
         n += sign;
-        st += sign * t;
-        stt += sign * t * t;
-        for (size_t c = 0; c < Curves; ++c) {
-            const double y = values[c][k];
-            sv[c] += sign * y;
-            stv[c] += sign * t * y;
-        }
+        st = st + Pair(signedT, signedT * t);
+        const Pair v = y(k);
+        sv = sv + Pair::both(sign) * v;
+        stv = stv + Pair::both(signedT) * v;
     };
     for (size_t i = 0; i + 1 < size; ++i) {
         const double end = time[i] + window;
@@ -287,25 +405,21 @@ void steepestSlopes(const float* time, const std::array<const float*, Curves>& v
             // A block of steps ends where the sums start again.
             block.flush();
             origin = time[i];
-            n = st = stt = 0;
-            sv.fill(0);
-            stv.fill(0);
+            n = 0;
+            st = sv = stv = Pair();
             j = i;
             while (j < size && time[j] <= reach)
                 add(j++, +1);
         } else if (j < size && time[j] <= reach && (j + 1 == size || time[j + 1] > reach)) {
             // The usual step: one point leaves and one enters. Their differences go into the
             // sums at once, so each sum waits on one addition per step, not two.
-            const double t0 = time[i - 1] - origin;
-            const double t1 = time[j] - origin;
-            st += t1 - t0;
-            stt += t1 * t1 - t0 * t0;
-            for (size_t c = 0; c < Curves; ++c) {
-                const double y0 = values[c][i - 1];
-                const double y1 = values[c][j];
-                sv[c] += y1 - y0;
-                stv[c] += t1 * y1 - t0 * y0;
-            }
+            const Pair t = Pair(time[i - 1], time[j]) - Pair::both(origin); // leaving, entering
+            const Pair squares = t * t;
+            st = st + (Pair::his(t, squares) - Pair::los(t, squares));
+            const Pair y0 = y(i - 1);
+            const Pair y1 = y(j);
+            sv = sv + (y1 - y0);
+            stv = stv + (t.highs() * y1 - t.lows() * y0);
             ++j;
         } else {
             add(i - 1, -1);
@@ -317,13 +431,16 @@ void steepestSlopes(const float* time, const std::array<const float*, Curves>& v
                 break; // the rest of the record is shorter than the window
             continue;  // a gap: the next point lies beyond the window
         }
-        const double denominator = n * stt - st * st;
+        const double sumT = st.lo();
+        const double denominator = n * st.hi() - sumT * sumT;
         if (n < 2 || !(denominator > 0))
             continue;
+        const Pair numerator = Pair::both(n) * stv - Pair::both(sumT) * sv;
         const size_t k = block.size++;
         block.denominator[k] = denominator;
-        for (size_t c = 0; c < Curves; ++c)
-            block.numerator[c][k] = n * stv[c] - st * sv[c];
+        block.numerator[0][k] = numerator.lo();
+        if (Curves == 2)
+            block.numerator[Curves - 1][k] = numerator.hi();
     }
     block.flush();
     for (size_t c = 0; c < Curves; ++c) {
