@@ -49,6 +49,11 @@ public:
     bool stationUnlocked() const override { return m_stationUnlocked; }
     void setStationUnlocked(bool on) { m_stationUnlocked = on; }
 
+    // ParameterListLocked: the profile table refuses edits while a parameter password is set
+    // and has not been given this run.
+    bool parameterListLocked() const { return m_parameterListLocked; }
+    void setParameterListLocked(bool locked) { m_parameterListLocked = locked; }
+
     // The recording switch; actnRecord shows it and changes it through setRecording.
     bool recording() const override { return m_recording; }
     void setRecording(bool on) override;
@@ -63,5 +68,6 @@ private:
     bool m_saveTableOnExit = true;
     ProgramSettings m_settings;
     bool m_stationUnlocked = true;
+    bool m_parameterListLocked = false;
     bool m_recording = false;
 };

@@ -121,9 +121,9 @@ public:
 
     // The "Profiles/Parameters" page with the profile table.
     ProfilePage* profilePage() const { return m_profilePage; }
-    // ParameterListLocked: the protection windows set it; the table follows.
+    // ParameterListLocked, kept in the session: the protection windows set it; the table follows.
     void setParameterListLocked(bool locked);
-    bool parameterListLocked() const { return m_parameterListLocked; }
+    bool parameterListLocked() const { return m_session.parameterListLocked(); }
 
     // What the login dialog returns when Begin changes the board under ChangePCBMode.
     struct OperatorLogin
@@ -263,7 +263,6 @@ private:
     ReportOutput* m_reportOutput = nullptr;
     // Shared only so its deleter comes from the one file that knows the type.
     std::shared_ptr<ProfileLinkAccess> m_profileAccess;
-    bool m_parameterListLocked = false;
     BoardChangeLogin m_boardChangeLogin;
     BoardChangeRecorder m_boardChangeRecorder;
     DocumentOpener m_documentOpener;

@@ -33,7 +33,7 @@ void TfrmComm::installParts()
     installRecordWindows();
     // What the profile page asks of the station and of the record windows.
     m_profileAccess = std::make_shared<ProfileLinkAccess>(*m_link, *m_livePanel, *m_recordWindows,
-                                                          [this] { return m_parameterListLocked; });
+                                                          [this] { return m_session.parameterListLocked(); });
     m_profilePage->setStationAccess(m_profileAccess.get());
     m_profilePage->updateActionStates();
     installUsers();
@@ -59,7 +59,7 @@ ProfileFilePaths TfrmComm::profileFilePaths() const
 
 void TfrmComm::setParameterListLocked(bool locked)
 {
-    m_parameterListLocked = locked;
+    m_session.setParameterListLocked(locked);
     m_profilePage->setParameterListLocked(locked);
 }
 

@@ -17,7 +17,7 @@ void TfrmComm::installUsers()
     connect(m_actions->actnIRProtect, &QAction::triggered, this, loginPassword);
     connect(this, &TfrmComm::firstStartLoginRequested, this, loginPassword);
     connect(m_actions->actnParamProtect, &QAction::triggered, this, [this] {
-        if (ProtectionCommands::parameterPasswordCommand(this, m_parameterListLocked, m_session.language()))
+        if (ProtectionCommands::parameterPasswordCommand(this, m_session.parameterListLocked(), m_session.language()))
             setParameterListLocked(false);
     });
 
