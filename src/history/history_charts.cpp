@@ -21,7 +21,8 @@ struct Scale
     double y(double v) const { return area.bottom() - (v - low) / (high - low) * area.height(); }
 };
 
-Scale scaleOf(QList<double> values, const QRectF& area)
+// `fromZero`: an axis of values that cannot be negative (moving ranges) starts at zero.
+Scale scaleOf(QList<double> values, const QRectF& area, bool fromZero = false)
 {
     Scale s;
     s.area = area;
@@ -34,6 +35,8 @@ Scale scaleOf(QList<double> values, const QRectF& area)
         pad = std::max(1.0, std::fabs(*hi) * 0.05);
     s.low = *lo - pad;
     s.high = *hi + pad;
+    if (fromZero && s.low < 0)
+        s.low = 0;
     return s;
 }
 
@@ -270,7 +273,7 @@ QImage controlChart(const QList<RunCatalog::Point>& points, const SpcStatistics&
     {
         const QFontMetricsF fm(p.font());
         const double widest = std::max(widestLabel(placeLevels(scaleOf(levels, upper), lines, fm), fm),
-                                       widestLabel(placeLevels(scaleOf(rangeLevels, lower), rangeLines, fm), fm));
+                                       widestLabel(placeLevels(scaleOf(rangeLevels, lower, true), rangeLines, fm), fm));
         const double width = size.width() - kMargin - std::max(130.0, widest + 12);
         upper.setWidth(std::max(width, size.width() / 2.0));
         lower.setWidth(upper.width());
@@ -286,7 +289,7 @@ QImage controlChart(const QList<RunCatalog::Point>& points, const SpcStatistics&
         });
     }
 
-    const Scale ls = scaleOf(rangeLevels, lower);
+    const Scale ls = scaleOf(rangeLevels, lower, true);
     p.setPen(Qt::black);
     p.drawText(QPointF(lower.left(), lower.top() - 4), texts.movingRange);
     drawAxes(p, ls);
