@@ -438,10 +438,6 @@ private:
             stv = stv + Pair::at(tvs + 2 * k);
         }
         fraction(0, n, st, sv, stv);
-        if (evenSteps && n < 2)
-            return more; // a slope needs two points, and every stretch of the block has one
-        if (n < 2)
-            m_spans[0] = 0;
         if (evenSteps) {
             // Every later step lets one point go and takes in the one `ahead` places after
             // it: their differences go into the sums at once, one addition per pair.
@@ -479,8 +475,6 @@ private:
                     }
                 }
                 fraction(k, n, st, sv, stv);
-                if (n < 2)
-                    m_spans[k] = 0;
             }
         }
         slopes(steps);
@@ -527,6 +521,7 @@ private:
     void fraction(size_t k, double n, Pair st, Pair sv, Pair stv)
     {
         const double sumT = st.lo();
+        m_n[k] = n;
         m_denominator[k] = n * st.hi() - sumT * sumT;
         (Pair::both(n) * stv - Pair::both(sumT) * sv).store(&m_numerator[2 * k]);
     }
@@ -547,10 +542,13 @@ private:
         }
         const __m128d zero = _mm_setzero_pd();
         const __m128d one = _mm_set1_pd(1.0);
+        const __m128d two = _mm_set1_pd(2.0);
         for (; k + 2 <= steps; k += 2) {
+            const __m128d n = _mm_loadu_pd(&m_n[k]);
             const __m128d denominator = _mm_loadu_pd(&m_denominator[k]);
             const __m128d has =
-                _mm_and_pd(_mm_cmpgt_pd(_mm_loadu_pd(&m_spans[k]), zero), _mm_cmpgt_pd(denominator, zero));
+                _mm_and_pd(_mm_and_pd(_mm_cmpgt_pd(_mm_loadu_pd(&m_spans[k]), zero), _mm_cmpge_pd(n, two)),
+                           _mm_cmpgt_pd(denominator, zero));
             const __m128d scale = _mm_div_pd(one, denominator);
             const __m128d a = _mm_loadu_pd(&m_numerator[2 * k]);
             const __m128d b = _mm_loadu_pd(&m_numerator[2 * k + 2]);
@@ -573,7 +571,7 @@ private:
 #endif
         for (; k < steps; ++k) {
             const double denominator = m_denominator[k];
-            if (!(m_spans[k] > 0) || !(denominator > 0))
+            if (!(m_spans[k] > 0) || m_n[k] < 2 || !(denominator > 0))
                 continue;
             const double scale = 1 / denominator;
             for (size_t c = 0; c < Curves; ++c) {
@@ -590,10 +588,10 @@ private:
     size_t m_size;
     double m_window;
     // One block's point terms, and per step: one past its last point, whether it spans the
-    // window with two points or more (1 or 0), its slope's denominator and numerators.
+    // window (1 or 0), its count of points, its slope's denominator and numerators.
     std::vector<double> m_terms;
     std::array<size_t, kSlopeRestart> m_last;
-    std::array<double, kSlopeRestart> m_spans, m_denominator;
+    std::array<double, kSlopeRestart> m_spans, m_n, m_denominator;
     std::array<double, 2 * kSlopeRestart> m_numerator;
     // Per curve the steepest rise and fall so far; the fall as the lowest slope.
     std::array<double, Curves> m_highest, m_lowest;
