@@ -5,7 +5,6 @@
 #include <cmath>
 #include <limits>
 #include <memory>
-#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -215,6 +214,64 @@ std::optional<double> lastRiseThrough(const Curve& c, size_t before, double leve
     return std::nullopt;
 }
 
+// The slopes of the stretches a block of steps of steepestSlopes closed, kept as numerators
+// and denominators so the divisions, which would stall every step, run side by side over
+// the whole block.
+template <size_t Curves> struct SlopeBlock
+{
+    std::array<double, kSlopeRestart> denominator;
+    std::array<std::array<double, kSlopeRestart>, Curves> numerator;
+    size_t size = 0;
+    // Per curve the steepest rise and fall so far; the fall as the lowest slope.
+    std::array<double, Curves> highest;
+    std::array<double, Curves> lowest;
+
+    SlopeBlock()
+    {
+        highest.fill(-std::numeric_limits<double>::infinity());
+        lowest.fill(std::numeric_limits<double>::infinity());
+    }
+
+    void flush()
+    {
+        size_t k = 0;
+#if defined(__SSE2__)
+        // Two slopes at a time; the same divisions and products as one at a time.
+        __m128d hi[Curves];
+        __m128d lo[Curves];
+        for (size_t c = 0; c < Curves; ++c) {
+            hi[c] = _mm_set1_pd(highest[c]);
+            lo[c] = _mm_set1_pd(lowest[c]);
+        }
+        const __m128d one = _mm_set1_pd(1.0);
+        for (; k + 2 <= size; k += 2) {
+            const __m128d scale = _mm_div_pd(one, _mm_loadu_pd(&denominator[k]));
+            for (size_t c = 0; c < Curves; ++c) {
+                const __m128d slope = _mm_mul_pd(_mm_loadu_pd(&numerator[c][k]), scale);
+                hi[c] = _mm_max_pd(slope, hi[c]);
+                lo[c] = _mm_min_pd(slope, lo[c]);
+            }
+        }
+        for (size_t c = 0; c < Curves; ++c) {
+            double h[2], l[2];
+            _mm_storeu_pd(h, hi[c]);
+            _mm_storeu_pd(l, lo[c]);
+            highest[c] = std::max(h[0], h[1]);
+            lowest[c] = std::min(l[0], l[1]);
+        }
+#endif
+        for (; k < size; ++k) {
+            const double scale = 1 / denominator[k];
+            for (size_t c = 0; c < Curves; ++c) {
+                const double slope = numerator[c][k] * scale;
+                highest[c] = std::max(highest[c], slope);
+                lowest[c] = std::min(lowest[c], slope);
+            }
+        }
+        size = 0;
+    }
+};
+
 // Two doubles side by side, worked on with one instruction where the processor has them
 // (SSE2, on every x86-64). Each half sees exactly the operations a lone double would.
 struct Pair
@@ -227,15 +284,6 @@ struct Pair
     static Pair both(double x)
     {
         return Pair(_mm_set1_pd(x));
-    }
-    // Two doubles from memory, and back.
-    static Pair at(const double* p)
-    {
-        return Pair(_mm_loadu_pd(p));
-    }
-    void store(double* p) const
-    {
-        _mm_storeu_pd(p, v);
     }
     double lo() const
     {
@@ -282,15 +330,6 @@ struct Pair
     {
         return {x, x};
     }
-    static Pair at(const double* p)
-    {
-        return {p[0], p[1]};
-    }
-    void store(double* p) const
-    {
-        p[0] = l;
-        p[1] = h;
-    }
     double lo() const
     {
         return l;
@@ -334,275 +373,82 @@ struct Pair
 // seconds: from each point to the last point no more than a window after it, where that
 // stretch spans (nearly) the whole window. Running sums keep it linear in the samples; the
 // sums of the times are shared by the curves (Tc, and Tb where it was measured). The sums
-// go in pairs, each pair moved by one instruction: the times' sum with their squares', and
-// each curve's with the other's (one curve fills both halves).
-//
-// The steps go in blocks of kSlopeRestart, each in passes: where every stretch ends (times
-// only), each point's terms (its time from the block's origin, the square, the values and
-// their products with the time), the running sums with each step's numerators and
-// denominators, and last the slopes. Only the running sums depend on the step before, one
-// addition per pair and step; the other passes are plain loops over arrays.
-template <size_t Curves> class SteepestSlopes
-{
-public:
-    SteepestSlopes(const float* time, const std::array<const float*, Curves>& values, size_t size, double window)
-        : m_time(time)
-        , m_first(values[0])
-        , m_second(values[Curves - 1])
-        , m_size(size)
-        , m_window(window)
-    {
-        m_highest.fill(-std::numeric_limits<double>::infinity());
-        m_lowest.fill(std::numeric_limits<double>::infinity());
-    }
-
-    void run(const std::array<CurveFigures*, Curves>& out)
-    {
-        bool more = true;
-        for (size_t begin = 0; more && begin + 1 < m_size; begin += kSlopeRestart)
-            more = block(begin, std::min(begin + kSlopeRestart, m_size - 1));
-        for (size_t c = 0; c < Curves; ++c) {
-            if (std::isfinite(m_highest[c])) {
-                out[c]->heatingRate = std::max(0.0, m_highest[c]);
-                out[c]->coolingRate = std::max(0.0, -m_lowest[c]);
-            }
-        }
-    }
-
-private:
-    // The steps from `begin` (where the sums start again) to `end`. False when the rest of
-    // the record is shorter than the window, so no later step closes a stretch.
-    bool block(size_t begin, size_t end)
-    {
-        // Where each step's stretch ends (one past its last point), and whether it spans the
-        // window. Where the samples come evenly, every step after the first ends one point
-        // further: that is checked for the whole block in one pass, and only a block where
-        // it fails is walked step by step.
-        bool more = true;
-        size_t j = begin;
-        while (j < m_size && m_time[j] <= (m_time[begin] + m_window) + kTimeSlack)
-            ++j;
-        m_last[0] = j;
-        const bool evenSteps = end - begin > 1 && j + (end - begin - 1) < m_size && evenEnds(begin, end, j);
-        if (!evenSteps) {
-            for (size_t i = begin; i < end; ++i) {
-                while (j < m_size && m_time[j] <= (m_time[i] + m_window) + kTimeSlack)
-                    ++j;
-                const bool full = !(m_time[j - 1] < (m_time[i] + m_window) - kTimeSlack);
-                if (!full && j == m_size) {
-                    end = i;
-                    more = false;
-                    break;
-                }
-                m_last[i - begin] = j;
-                m_spans[i - begin] = full ? 1 : 0;
-            }
-        }
-        const size_t steps = end - begin;
-        if (steps == 0)
-            return more;
-        if (evenSteps)
-            m_last[steps - 1] = m_last[0] + steps - 1;
-
-        // Each point's terms, two by two: time and square, the values, time times values.
-        const size_t points = m_last[steps - 1] - begin;
-        m_terms.resize(6 * points);
-        double* ts = m_terms.data();
-        double* vs = ts + 2 * points;
-        double* tvs = vs + 2 * points;
-        {
-            const double origin = m_time[begin];
-            const float* time = m_time + begin;
-            const float* first = m_first + begin;
-            const float* second = m_second + begin;
-            for (size_t k = 0; k < points; ++k) {
-                const double t = time[k] - origin;
-                const double v0 = first[k];
-                const double v1 = second[k];
-                ts[2 * k] = t;
-                ts[2 * k + 1] = t * t;
-                vs[2 * k] = v0;
-                vs[2 * k + 1] = v1;
-                tvs[2 * k] = t * v0;
-                tvs[2 * k + 1] = t * v1;
-            }
-        }
-
-        // The first step adds its points one by one.
-        double n = 0;
-        Pair st, sv, stv;
-        for (size_t k = 0; k < m_last[0] - begin; ++k) {
-            n += 1;
-            st = st + Pair::at(ts + 2 * k);
-            sv = sv + Pair::at(vs + 2 * k);
-            stv = stv + Pair::at(tvs + 2 * k);
-        }
-        fraction(0, n, st, sv, stv);
-        if (evenSteps) {
-            // Every later step lets one point go and takes in the one `ahead` places after
-            // it: their differences go into the sums at once, one addition per pair.
-            const size_t ahead = m_last[0] - begin;
-            for (size_t k = 1; k < steps; ++k) {
-                const size_t out = 2 * (k - 1);
-                const size_t in = 2 * (k - 1 + ahead);
-                st = st + (Pair::at(ts + in) - Pair::at(ts + out));
-                sv = sv + (Pair::at(vs + in) - Pair::at(vs + out));
-                stv = stv + (Pair::at(tvs + in) - Pair::at(tvs + out));
-                fraction(k, n, st, sv, stv);
-            }
-        } else {
-            // Around a gap, or where the spacing changes: a step that takes in exactly one
-            // point adds the difference of the two; any other takes the leaving point out
-            // and each entering one in, one at a time.
-            for (size_t k = 1; k < steps; ++k) {
-                const size_t out = 2 * (k - 1);
-                const size_t from = m_last[k - 1] - begin;
-                const size_t to = m_last[k] - begin;
-                if (to == from + 1) {
-                    st = st + (Pair::at(ts + 2 * from) - Pair::at(ts + out));
-                    sv = sv + (Pair::at(vs + 2 * from) - Pair::at(vs + out));
-                    stv = stv + (Pair::at(tvs + 2 * from) - Pair::at(tvs + out));
-                } else {
-                    n -= 1;
-                    st = st - Pair::at(ts + out);
-                    sv = sv - Pair::at(vs + out);
-                    stv = stv - Pair::at(tvs + out);
-                    for (size_t p = from; p < to; ++p) {
-                        n += 1;
-                        st = st + Pair::at(ts + 2 * p);
-                        sv = sv + Pair::at(vs + 2 * p);
-                        stv = stv + Pair::at(tvs + 2 * p);
-                    }
-                }
-                fraction(k, n, st, sv, stv);
-            }
-        }
-        slopes(steps);
-        return more;
-    }
-
-    // Whether the stretch of each step from `begin` to `end` ends one point after the one
-    // before, the first ending at `first` (the points up to first + end - begin exist; the
-    // first step passes the test by its making); if so, also whether each spans the window.
-    bool evenEnds(size_t begin, size_t end, size_t first)
-    {
-        const float* from = m_time + begin;
-        const float* ends = m_time + first - 1; // the last point of each step's stretch
-        const size_t steps = end - begin;
-        size_t k = 0;
-        bool even = true;
-#if defined(__SSE2__)
-        const __m128d window = _mm_set1_pd(m_window);
-        const __m128d slack = _mm_set1_pd(kTimeSlack);
-        const __m128d one = _mm_set1_pd(1.0);
-        __m128d uneven = _mm_setzero_pd();
-        const auto two = [](const float* p) {
-            return _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p))));
-        };
-        for (; k + 2 <= steps; k += 2) {
-            const __m128d close = _mm_add_pd(two(from + k), window);
-            const __m128d reach = _mm_add_pd(close, slack);
-            const __m128d last = two(ends + k);
-            uneven = _mm_or_pd(uneven, _mm_or_pd(_mm_cmpgt_pd(last, reach), _mm_cmple_pd(two(ends + k + 1), reach)));
-            _mm_storeu_pd(&m_spans[k], _mm_andnot_pd(_mm_cmplt_pd(last, _mm_sub_pd(close, slack)), one));
-        }
-        even = _mm_movemask_pd(uneven) == 0;
-#endif
-        for (; k < steps; ++k) {
-            const double close = from[k] + m_window;
-            const double reach = close + kTimeSlack;
-            even = even && ends[k] <= reach && ends[k + 1] > reach;
-            m_spans[k] = ends[k] < close - kTimeSlack ? 0 : 1;
-        }
-        return even;
-    }
-
-    // Step k's slope as numerator and denominator, from its sums.
-    void fraction(size_t k, double n, Pair st, Pair sv, Pair stv)
-    {
-        const double sumT = st.lo();
-        m_n[k] = n;
-        m_denominator[k] = n * st.hi() - sumT * sumT;
-        (Pair::both(n) * stv - Pair::both(sumT) * sv).store(&m_numerator[2 * k]);
-    }
-
-    // The slope of each step, the numerator times the inverse of the denominator, into the
-    // steepest rise and fall. A step whose stretch falls short of the window, or whose
-    // times have no spread, has none.
-    void slopes(size_t steps)
-    {
-        size_t k = 0;
-#if defined(__SSE2__)
-        // Two steps at a time; where a step has no slope its half keeps the value it had.
-        __m128d hi[Curves];
-        __m128d lo[Curves];
-        for (size_t c = 0; c < Curves; ++c) {
-            hi[c] = _mm_set1_pd(m_highest[c]);
-            lo[c] = _mm_set1_pd(m_lowest[c]);
-        }
-        const __m128d zero = _mm_setzero_pd();
-        const __m128d one = _mm_set1_pd(1.0);
-        const __m128d two = _mm_set1_pd(2.0);
-        for (; k + 2 <= steps; k += 2) {
-            const __m128d n = _mm_loadu_pd(&m_n[k]);
-            const __m128d denominator = _mm_loadu_pd(&m_denominator[k]);
-            const __m128d has =
-                _mm_and_pd(_mm_and_pd(_mm_cmpgt_pd(_mm_loadu_pd(&m_spans[k]), zero), _mm_cmpge_pd(n, two)),
-                           _mm_cmpgt_pd(denominator, zero));
-            const __m128d scale = _mm_div_pd(one, denominator);
-            const __m128d a = _mm_loadu_pd(&m_numerator[2 * k]);
-            const __m128d b = _mm_loadu_pd(&m_numerator[2 * k + 2]);
-            const __m128d numerators[2] = {_mm_unpacklo_pd(a, b), _mm_unpackhi_pd(a, b)};
-            for (size_t c = 0; c < Curves; ++c) {
-                const __m128d slope = _mm_mul_pd(numerators[c], scale);
-                // maxpd and minpd take their second operand unless the first is beyond it (or
-                // either is NaN): the same choice as std::max and std::min below.
-                hi[c] = _mm_or_pd(_mm_and_pd(has, _mm_max_pd(slope, hi[c])), _mm_andnot_pd(has, hi[c]));
-                lo[c] = _mm_or_pd(_mm_and_pd(has, _mm_min_pd(slope, lo[c])), _mm_andnot_pd(has, lo[c]));
-            }
-        }
-        for (size_t c = 0; c < Curves; ++c) {
-            double h[2], l[2];
-            _mm_storeu_pd(h, hi[c]);
-            _mm_storeu_pd(l, lo[c]);
-            m_highest[c] = std::max(h[0], h[1]);
-            m_lowest[c] = std::min(l[0], l[1]);
-        }
-#endif
-        for (; k < steps; ++k) {
-            const double denominator = m_denominator[k];
-            if (!(m_spans[k] > 0) || m_n[k] < 2 || !(denominator > 0))
-                continue;
-            const double scale = 1 / denominator;
-            for (size_t c = 0; c < Curves; ++c) {
-                const double slope = m_numerator[2 * k + c] * scale;
-                m_highest[c] = std::max(m_highest[c], slope);
-                m_lowest[c] = std::min(m_lowest[c], slope);
-            }
-        }
-    }
-
-    const float* m_time;
-    const float* m_first;
-    const float* m_second;
-    size_t m_size;
-    double m_window;
-    // One block's point terms, and per step: one past its last point, whether it spans the
-    // window (1 or 0), its count of points, its slope's denominator and numerators.
-    std::vector<double> m_terms;
-    std::array<size_t, kSlopeRestart> m_last;
-    std::array<double, kSlopeRestart> m_spans, m_n, m_denominator;
-    std::array<double, 2 * kSlopeRestart> m_numerator;
-    // Per curve the steepest rise and fall so far; the fall as the lowest slope.
-    std::array<double, Curves> m_highest, m_lowest;
-};
-
+// go in pairs, each pair moved by one instruction per step: the times' sum with their
+// squares', and each curve's with the other's (one curve fills both halves).
 template <size_t Curves>
 void steepestSlopes(const float* time, const std::array<const float*, Curves>& values, size_t size, double window,
                     const std::array<CurveFigures*, Curves>& out)
 {
     static_assert(Curves == 1 || Curves == 2, "Tc, and Tb beside it");
-    SteepestSlopes<Curves>(time, values, size, window).run(out);
+    const float* first = values[0];
+    const float* second = values[Curves - 1];
+    const auto y = [&](size_t k) { return Pair(first[k], second[k]); };
+    SlopeBlock<Curves> block;
+    size_t j = 0; // one past the stretch's last point
+    double origin = 0, n = 0;
+    Pair st;  // the sum of the times (from the origin), and of their squares
+    Pair sv;  // per curve the sum of the values
+    Pair stv; // per curve the sum of time times value
+    const auto add = [&](size_t k, double sign) {
+        const double t = time[k] - origin;
+        const double signedT = sign * t;
+        n += sign;
+        st = st + Pair(signedT, signedT * t);
+        const Pair v = y(k);
+        sv = sv + Pair::both(sign) * v;
+        stv = stv + Pair::both(signedT) * v;
+    };
+    for (size_t i = 0; i + 1 < size; ++i) {
+        const double end = time[i] + window;
+        const double reach = end + kTimeSlack;
+        if (i % kSlopeRestart == 0) {
+            // A block of steps ends where the sums start again.
+            block.flush();
+            origin = time[i];
+            n = 0;
+            st = sv = stv = Pair();
+            j = i;
+            while (j < size && time[j] <= reach)
+                add(j++, +1);
+        } else if (j < size && time[j] <= reach && (j + 1 == size || time[j + 1] > reach)) {
+            // The usual step: one point leaves and one enters. Their differences go into the
+            // sums at once, so each sum waits on one addition per step, not two.
+            const Pair t = Pair(time[i - 1], time[j]) - Pair::both(origin); // leaving, entering
+            const Pair squares = t * t;
+            st = st + (Pair::his(t, squares) - Pair::los(t, squares));
+            const Pair y0 = y(i - 1);
+            const Pair y1 = y(j);
+            sv = sv + (y1 - y0);
+            stv = stv + (t.highs() * y1 - t.lows() * y0);
+            ++j;
+        } else {
+            add(i - 1, -1);
+            while (j < size && time[j] <= reach)
+                add(j++, +1);
+        }
+        if (time[j - 1] < end - kTimeSlack) {
+            if (j == size)
+                break; // the rest of the record is shorter than the window
+            continue;  // a gap: the next point lies beyond the window
+        }
+        const double sumT = st.lo();
+        const double denominator = n * st.hi() - sumT * sumT;
+        if (n < 2 || !(denominator > 0))
+            continue;
+        const Pair numerator = Pair::both(n) * stv - Pair::both(sumT) * sv;
+        const size_t k = block.size++;
+        block.denominator[k] = denominator;
+        block.numerator[0][k] = numerator.lo();
+        if (Curves == 2)
+            block.numerator[Curves - 1][k] = numerator.hi();
+    }
+    block.flush();
+    for (size_t c = 0; c < Curves; ++c) {
+        if (std::isfinite(block.highest[c])) {
+            out[c]->heatingRate = std::max(0.0, block.highest[c]);
+            out[c]->coolingRate = std::max(0.0, -block.lowest[c]);
+        }
+    }
 }
 
 // Every figure of one curve but the steepest slopes.
