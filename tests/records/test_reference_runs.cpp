@@ -339,19 +339,39 @@ void TestReferenceRuns::joinedReferenceSegmentsKeepTheirPixels_data()
     }
 }
 
-void TestReferenceRuns::joinedReferenceSegmentsKeepTheirPixels()
+namespace {
+
+// A row of the table above: the first 50 samples of a run near a reference of the row's shape,
+// drawn over it with the row's pen width and a band of 10 degrees.
+struct ReferenceCase
+{
+    Recording run;
+    ChartStyle style;
+    float interval = 0;
+};
+
+ReferenceCase referenceCaseOfRow()
 {
     QFETCH(int, shape);
     QFETCH(int, samples);
     QFETCH(float, interval);
     QFETCH(int, lineWidth);
     const Recording reference = referenceOfShape(Shape(shape), samples, interval);
-    Recording run = shifted(reference, [](int i) { return i % 7 == 0 ? 12.0 : 3.0; });
-    run.samples.resize(std::min(samples, 50));
-    ChartStyle style;
-    style.lineWidth = lineWidth;
-    style.reference = std::make_shared<ReferenceCurve>(reference, true, QStringLiteral("r.sld"));
-    style.referenceBand = 10;
+    ReferenceCase c;
+    c.run = shifted(reference, [](int i) { return i % 7 == 0 ? 12.0 : 3.0; });
+    c.run.samples.resize(std::min(samples, 50));
+    c.style.lineWidth = lineWidth;
+    c.style.reference = std::make_shared<ReferenceCurve>(reference, true, QStringLiteral("r.sld"));
+    c.style.referenceBand = 10;
+    c.interval = interval;
+    return c;
+}
+
+} // namespace
+
+void TestReferenceRuns::joinedReferenceSegmentsKeepTheirPixels()
+{
+    auto [run, style, interval] = referenceCaseOfRow();
     QImage joined = RecordChart::newImage();
     RecordChart::DrawChart(joined, run, interval, style);
     QImage every = RecordChart::newImage();
@@ -374,17 +394,7 @@ void TestReferenceRuns::keptReferenceLayerGivesTheDrawnPixels_data()
 
 void TestReferenceRuns::keptReferenceLayerGivesTheDrawnPixels()
 {
-    QFETCH(int, shape);
-    QFETCH(int, samples);
-    QFETCH(float, interval);
-    QFETCH(int, lineWidth);
-    const Recording reference = referenceOfShape(Shape(shape), samples, interval);
-    Recording run = shifted(reference, [](int i) { return i % 7 == 0 ? 12.0 : 3.0; });
-    run.samples.resize(std::min(samples, 50));
-    ChartStyle style;
-    style.lineWidth = lineWidth;
-    style.reference = std::make_shared<ReferenceCurve>(reference, true, QStringLiteral("r.sld"));
-    style.referenceBand = 10;
+    auto [run, style, interval] = referenceCaseOfRow();
     QImage drawn = RecordChart::newImage();
     RecordChart::DrawChart(drawn, run, interval, style);
 

@@ -31,6 +31,19 @@ class TestRunHistoryBench : public QObject, public MainWindowFixture
         panel.editReference->setText(reference);
     }
 
+    // The main window with a station that answered and is idle, the board serial and
+    // component reference typed for the next run.
+    TfrmComm& greetedWindowTracing(const QString& serial, const QString& reference)
+    {
+        TfrmComm& frm = shownWindow();
+        m_port.inject(QByteArray("\x55", 1));
+        StationStatus idle;
+        idle.setCelsius(true);
+        m_port.inject(wireFrame(idle));
+        setTrace(frm, serial, reference);
+        return frm;
+    }
+
 private slots:
     void init() { setUp(); }
     void cleanup() { tearDown(); }
@@ -94,12 +107,7 @@ private slots:
             RunEntry other = HistoryFixture::entry(9, QStringLiteral("SN-9"), QStringLiteral("U8"));
             QCOMPARE(catalog.add(other), RunCatalog::Added::Added);
         }
-        TfrmComm& frm = shownWindow();
-        m_port.inject(QByteArray("\x55", 1));
-        StationStatus idle;
-        idle.setCelsius(true);
-        m_port.inject(wireFrame(idle));
-        setTrace(frm, QStringLiteral("SN-9"), QStringLiteral("U7"));
+        TfrmComm& frm = greetedWindowTracing(QStringLiteral("SN-9"), QStringLiteral("U7"));
         m_port.writes.clear();
 
         ModalWatcher watcher;
@@ -133,12 +141,7 @@ private slots:
                 QCOMPARE(catalog.add(e), RunCatalog::Added::Added);
             }
         }
-        TfrmComm& frm = shownWindow();
-        m_port.inject(QByteArray("\x55", 1));
-        StationStatus idle;
-        idle.setCelsius(true);
-        m_port.inject(wireFrame(idle));
-        setTrace(frm, QStringLiteral("SN-9"), QStringLiteral("U7"));
+        TfrmComm& frm = greetedWindowTracing(QStringLiteral("SN-9"), QStringLiteral("U7"));
         QTest::mouseClick(frm.livePanel()->btnStart, Qt::LeftButton);
         auto* waiting = frm.findChild<QLabel*>(QStringLiteral("historyWaiting"));
         auto* history = frm.findChild<RunHistory*>(QStringLiteral("RunHistory"));
