@@ -3,12 +3,17 @@
 #include <memory>
 
 #include <QDir>
+#include <QLabel>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "records/record_file.h"
+#include "records/recording.h"
 #include "shell/ini_file.h"
 #include "station_process.h"
+#include "ui/live_panel.h"
+#include "ui/tfrm_child.h"
 #include "ui/tfrm_comm.h"
 #include "ui/tfrm_msg.h"
 
@@ -70,6 +75,22 @@ struct StationSetup
         return QTest::qWaitFor([&] { return frm->statusPanelText(0) == QStringLiteral("hello success!"); }, timeoutMs);
     }
 
+    // For the tests of recorded runs: the station with `stationOptions`, the program sampling
+    // every 0.5 s and saving runs into `savePath` (empty: the program folder's file/), shown
+    // until the live panel has the station's status.
+    bool startRecording(const QStringList& stationOptions, const QString& savePath)
+    {
+        if (!startStation(stationOptions) || !makeProgramFolder())
+            return false;
+        IniFile ini(settingsFile());
+        if (!ini.writeString("Option", "intrals", QStringLiteral("0.5"))
+            || !ini.writeString("Option", "savePath", savePath))
+            return false;
+        makeWindow();
+        return showUntilHello(10000)
+               && QTest::qWaitFor([&] { return frm->livePanel()->Label8->text() == QStringLiteral("0"); }, 10000);
+    }
+
     // All of it with the program's default settings.
     bool start(const QStringList& stationOptions = {})
     {
@@ -79,3 +100,21 @@ struct StationSetup
         return showUntilHello(10000);
     }
 };
+
+// The record files in `folder`, by name.
+inline QStringList recordFiles(const QString& folder)
+{
+    return QDir(folder).entryList({QStringLiteral("*.sld")}, QDir::Files, QDir::Name);
+}
+
+// The file holds every sample of the window (at least `atLeast`), as the window has them.
+inline void compareWithFile(TfrmChild* w, const QString& path, int atLeast = 0)
+{
+    Recording back;
+    QVERIFY2(LoadRecord(back, path), qPrintable(path));
+    const QList<RecordSample>& samples = w->document().recording().samples;
+    QVERIFY(samples.size() >= atLeast);
+    QCOMPARE(back.samples.size(), samples.size());
+    for (int i = 0; i < samples.size(); ++i)
+        QVERIFY2(back.samples[i] == samples[i], qPrintable(QString::number(i)));
+}

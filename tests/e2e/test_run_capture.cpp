@@ -32,32 +32,7 @@ constexpr int ProcessMs = 60000; // a whole simulated process at --speed 50, wit
 // The station fast, the program sampling every 0.5 s and saving runs into `savePath`.
 bool startFast(StationSetup& s, const QString& savePath)
 {
-    if (!s.startStation({QStringLiteral("--speed"), QStringLiteral("50")}) || !s.makeProgramFolder())
-        return false;
-    IniFile ini(s.settingsFile());
-    if (!ini.writeString("Option", "intrals", QStringLiteral("0.5"))
-        || !ini.writeString("Option", "savePath", savePath))
-        return false;
-    s.makeWindow();
-    return s.showUntilHello(10000)
-           && QTest::qWaitFor([&] { return s.frm->livePanel()->Label8->text() == QStringLiteral("0"); }, 10000);
-}
-
-QStringList recordFiles(const QString& folder)
-{
-    return QDir(folder).entryList({QStringLiteral("*.sld")}, QDir::Files, QDir::Name);
-}
-
-// The file holds every sample of the window, as the window has them.
-void compareWithFile(TfrmChild* w, const QString& path)
-{
-    Recording back;
-    QVERIFY2(LoadRecord(back, path), qPrintable(path));
-    const QList<RecordSample>& samples = w->document().recording().samples;
-    QVERIFY(samples.size() >= 4);
-    QCOMPARE(back.samples.size(), samples.size());
-    for (int i = 0; i < samples.size(); ++i)
-        QVERIFY2(back.samples[i] == samples[i], qPrintable(QString::number(i)));
+    return s.startRecording({QStringLiteral("--speed"), QStringLiteral("50")}, savePath);
 }
 
 // An automatic name tells the date the record holds, and that is when its run started (the
@@ -115,7 +90,7 @@ private slots:
         QVERIFY2(firstFile.endsWith(QStringLiteral(" MB-2000 U7.sld")), qPrintable(firstFile));
         QVERIFY(first->windowTitle().contains(firstFile));
         QVERIFY(s.frm->statusPanelText(1).contains(QDir::toNativeSeparators(firstFile)));
-        compareWithFile(first, firstFile);
+        compareWithFile(first, firstFile, 4);
         checkNamedByStart(firstFile);
 
         // Started at the station: recorded the same way, into a window of its own.
@@ -128,9 +103,9 @@ private slots:
         QVERIFY(!a.actnRecord->isChecked());
         QStringList names = recordFiles(runs);
         names.removeOne(QFileInfo(firstFile).fileName());
-        compareWithFile(second, QDir(runs).filePath(names.first()));
+        compareWithFile(second, QDir(runs).filePath(names.first()), 4);
         checkNamedByStart(QDir(runs).filePath(names.first()));
-        compareWithFile(first, firstFile); // the first run untouched
+        compareWithFile(first, firstFile, 4); // the first run untouched
         QVERIFY2(watcher.seen.isEmpty(), qPrintable(watcher.seen.join(QLatin1Char('|'))));
     }
 
@@ -155,7 +130,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(recordFiles(runs).size(), 1, 5000);
         const QList<RecordSample> kept = first->document().recording().samples;
         QVERIFY(kept.size() >= 4);
-        compareWithFile(first, QDir(runs).filePath(recordFiles(runs).first()));
+        compareWithFile(first, QDir(runs).filePath(recordFiles(runs).first()), 4);
         QTRY_VERIFY_WITH_TIMEOUT(second->document().recording().samples.size() >= 4, 10000);
         QCOMPARE(first->document().recording().samples.size(), kept.size());
         QTRY_VERIFY_WITH_TIMEOUT(s.station->count(QStringLiteral("idle")) == 1, ProcessMs);
@@ -188,7 +163,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(s.station->count(QStringLiteral("idle")) == 1, ProcessMs);
         const QString fileFolder = s.program + QStringLiteral("/file");
         QTRY_COMPARE_WITH_TIMEOUT(recordFiles(fileFolder).size(), 1, 5000);
-        compareWithFile(run, QDir(fileFolder).filePath(recordFiles(fileFolder).first()));
+        compareWithFile(run, QDir(fileFolder).filePath(recordFiles(fileFolder).first()), 4);
     }
 
     void aFailedSaveKeepsTheRunAndSaysSo()

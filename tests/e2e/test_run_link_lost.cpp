@@ -41,32 +41,10 @@ QStringList stationSpeed(const char* speed)
 // its alarms counting their sounds into `sounds`.
 bool start(StationSetup& s, const char* speed, const QString& savePath, int& sounds)
 {
-    if (!s.startStation(stationSpeed(speed)) || !s.makeProgramFolder())
+    if (!s.startRecording(stationSpeed(speed), savePath))
         return false;
-    IniFile ini(s.settingsFile());
-    if (!ini.writeString("Option", "intrals", QStringLiteral("0.5"))
-        || !ini.writeString("Option", "savePath", savePath))
-        return false;
-    s.makeWindow();
     s.frm->alarmNotices()->setSoundPlayer([&sounds] { ++sounds; });
-    return s.showUntilHello(10000)
-           && QTest::qWaitFor([&] { return s.frm->livePanel()->Label8->text() == QStringLiteral("0"); }, 10000);
-}
-
-QStringList recordFiles(const QString& folder)
-{
-    return QDir(folder).entryList({QStringLiteral("*.sld")}, QDir::Files, QDir::Name);
-}
-
-// The file holds every sample of the window, as the window has them.
-void compareWithFile(TfrmChild* w, const QString& path)
-{
-    Recording back;
-    QVERIFY2(LoadRecord(back, path), qPrintable(path));
-    const QList<RecordSample>& samples = w->document().recording().samples;
-    QCOMPARE(back.samples.size(), samples.size());
-    for (int i = 0; i < samples.size(); ++i)
-        QVERIFY2(back.samples[i] == samples[i], qPrintable(QString::number(i)));
+    return true;
 }
 
 void clickBegin(StationSetup& s)
