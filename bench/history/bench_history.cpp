@@ -154,18 +154,27 @@ Backend& backend(bool server)
     return *b;
 }
 
+// The backend the benchmark's argument names (0 SQLite, 1 PostgreSQL); null, with the
+// benchmark skipped and told why, when it could not be filled.
+Backend* backendOf(benchmark::State& state)
+{
+    Backend& b = backend(state.range(0) != 0);
+    if (b.problem.isEmpty())
+        return &b;
+    state.SkipWithError(qPrintable(b.problem));
+    return nullptr;
+}
+
 // The catalogue's query behind the window's list: the newest 5,000 runs the filter takes.
 void listFiltered(benchmark::State& state)
 {
-    Backend& b = backend(state.range(0) != 0);
-    if (!b.problem.isEmpty()) {
-        state.SkipWithError(qPrintable(b.problem));
+    Backend* b = backendOf(state);
+    if (!b)
         return;
-    }
     RunFilter f = boardFilter();
     f.limit = RunHistoryWindow::ListLimit;
     for (auto _ : state) {
-        const QList<RunEntry> runs = b.catalog.runs(f, RunCatalog::Fields::List);
+        const QList<RunEntry> runs = b->catalog.runs(f, RunCatalog::Fields::List);
         if (runs.size() != RunHistoryWindow::ListLimit)
             state.SkipWithError("the list is not full");
         benchmark::DoNotOptimize(runs.data());
@@ -182,12 +191,10 @@ BENCHMARK(listFiltered)
 // The window itself: the query, the table model and its columns sized, as Apply does.
 void windowRefresh(benchmark::State& state)
 {
-    Backend& b = backend(state.range(0) != 0);
-    if (!b.problem.isEmpty()) {
-        state.SkipWithError(qPrintable(b.problem));
+    Backend* b = backendOf(state);
+    if (!b)
         return;
-    }
-    RunHistoryWindow window(*b.history, QString());
+    RunHistoryWindow window(*b->history, QString());
     window.boardEdit->setText(boardFilter().board);
     for (auto _ : state)
         if (!window.refresh())
@@ -205,17 +212,15 @@ BENCHMARK(windowRefresh)
 // and Cpk.
 void cpkOfOneFigure(benchmark::State& state)
 {
-    Backend& b = backend(state.range(0) != 0);
-    if (!b.problem.isEmpty()) {
-        state.SkipWithError(qPrintable(b.problem));
+    Backend* b = backendOf(state);
+    if (!b)
         return;
-    }
     RunFilter f;
     f.board = boardFilter().board;
     f.limit = 10000;
     const FigureLimit limit = ProcessWindow().limit(ProcessFigure::Peak);
     for (auto _ : state) {
-        const QList<RunCatalog::Point> points = b.catalog.figureSeries(ProcessFigure::Peak, f);
+        const QList<RunCatalog::Point> points = b->catalog.figureSeries(ProcessFigure::Peak, f);
         QList<double> values;
         values.reserve(points.size());
         for (const RunCatalog::Point& p : points)
