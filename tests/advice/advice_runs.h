@@ -5,6 +5,7 @@
 #include "advice/board_model.h"
 #include "records/record_header.h"
 #include "records/record_sample.h"
+#include "records/recording.h"
 
 // Runs made by a known model: a few idle samples, then the model's run, read as the station
 // reads it (whole degrees, with a little noise).
@@ -54,6 +55,28 @@ inline QList<RecordSample> samples(const BoardModel& m, const AdviceProfile& p, 
         out[i].tb = float(std::round(out[i].tb + e(rng)));
     }
     return out;
+}
+
+// The station and board the tests' recorded runs come from.
+inline BoardModel knownModel()
+{
+    BoardModel m;
+    m.deadTime = 3;
+    m.lag = 6;
+    m.maxRate = 1.4;
+    m.coolingLag = 80;
+    return m;
+}
+
+// A run of `p` by knownModel(), sampled every 0.5 s, with a liquidus of 217 degrees and its
+// noise from `seed`.
+inline Recording recording(const AdviceProfile& p, unsigned seed)
+{
+    Recording r;
+    r.header = header(p);
+    r.header.TL = 217;
+    r.samples = samples(knownModel(), p, 0.5, seed);
+    return r;
 }
 
 } // namespace AdviceRuns

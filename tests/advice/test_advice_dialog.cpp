@@ -84,17 +84,9 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
-        BoardModel m;
-        m.deadTime = 3;
-        m.lag = 6;
-        m.maxRate = 1.4;
-        m.coolingLag = 80;
-        Recording r;
-        r.header = AdviceRuns::header(m_profile);
-        r.header.TL = 217;
+        Recording r = AdviceRuns::recording(m_profile, 7);
         r.header.boardName = "B1";
         r.header.componentName = "U1";
-        r.samples = AdviceRuns::samples(m, m_profile, 0.5, 7);
         m_run = m_dir.filePath(QStringLiteral("run.sld"));
         QVERIFY(write(m_run, RecordFile::encode(r)));
         // Cut off long before the hold: refused as too short.

@@ -32,16 +32,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
-        BoardModel m;
-        m.deadTime = 3;
-        m.lag = 6;
-        m.maxRate = 1.4;
-        m.coolingLag = 80;
-        const AdviceProfile p = AdviceRuns::profile(150, 60, 180, 40, 225, 20, 150);
-        Recording r;
-        r.header = AdviceRuns::header(p);
-        r.header.TL = 217;
-        r.samples = AdviceRuns::samples(m, p, 0.5, 7);
+        const Recording r = AdviceRuns::recording(AdviceRuns::profile(150, 60, 180, 40, 225, 20, 150), 7);
         m_run = m_dir.filePath(QStringLiteral("run.sld"));
         QVERIFY(write(m_run, RecordFile::encode(r)));
         // An empty settings file: the program's default window.

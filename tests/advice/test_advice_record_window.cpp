@@ -27,17 +27,9 @@ class TestAdviceRecordWindow : public QObject, private RecordWindowsFixture
 
     QString writeRun(const QString& name, const AdviceProfile& p, const char* board)
     {
-        BoardModel m;
-        m.deadTime = 3;
-        m.lag = 6;
-        m.maxRate = 1.4;
-        m.coolingLag = 80;
-        Recording r;
-        r.header = AdviceRuns::header(p);
-        r.header.TL = 217;
+        Recording r = AdviceRuns::recording(p, 11);
         r.header.boardName = board;
         r.header.componentName = "U7";
-        r.samples = AdviceRuns::samples(m, p, 0.5, 11);
         const QString path = m_dir.filePath(name);
         QFile f(path);
         const QByteArray bytes = RecordFile::encode(r);
