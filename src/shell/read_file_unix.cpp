@@ -17,24 +17,22 @@ QString platformReason(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-Status fail(QByteArray* bytes, QString* reason, const QString& why)
+Status fail(QString* reason, const QString& why)
 {
-    bytes->clear();
     if (reason)
         *reason = why;
     return Status::Failed;
 }
 
-} // namespace
-
-Status readWhole(const QString& path, qint64 limit, QByteArray* bytes, QString* reason, Beyond beyond)
+// Opens a regular file for reading (never through a link, never a FIFO or a device): its
+// descriptor in `fd` and its size in `size` when Read.
+Status openChecked(const QString& path, qint64 limit, Beyond beyond, int* fd, qint64* size, QString* reason)
 {
-    bytes->clear();
     const QByteArray name = QFile::encodeName(path);
     // O_NONBLOCK: opening a FIFO returns at once instead of waiting for a writer; the
     // descriptor is refused below before any read.
-    const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
+    *fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (*fd < 0) {
         const int error = errno;
         if (error == ENOENT) {
             if (reason)
@@ -45,31 +43,49 @@ Status readWhole(const QString& path, qint64 limit, QByteArray* bytes, QString* 
         {
         };
         if (error == ELOOP && ::lstat(name.constData(), &link) == 0 && S_ISLNK(link.st_mode))
-            return fail(bytes, reason, linkReason());
-        return fail(bytes, reason, platformReason(error));
+            return fail(reason, linkReason());
+        return fail(reason, platformReason(error));
     }
-    const auto closing = [fd](Status s) {
-        ::close(fd);
-        return s;
+    const auto refuse = [&](const QString& why) {
+        ::close(*fd);
+        *fd = -1;
+        return fail(reason, why);
     };
     struct stat st
     {
     };
-    if (::fstat(fd, &st) != 0)
-        return closing(fail(bytes, reason, platformReason(errno)));
+    if (::fstat(*fd, &st) != 0)
+        return refuse(platformReason(errno));
     if (S_ISDIR(st.st_mode))
-        return closing(fail(bytes, reason, directoryReason()));
+        return refuse(directoryReason());
     if (!S_ISREG(st.st_mode))
-        return closing(fail(bytes, reason, notRegularReason()));
+        return refuse(notRegularReason());
     if (st.st_size > limit && beyond == Beyond::Refuse)
-        return closing(fail(bytes, reason, tooLargeReason(st.st_size, limit)));
+        return refuse(tooLargeReason(st.st_size, limit));
+    *size = st.st_size;
+    return Status::Read;
+}
+
+} // namespace
+
+Status readWhole(const QString& path, qint64 limit, QByteArray* bytes, QString* reason, Beyond beyond)
+{
+    bytes->clear();
+    int fd = -1;
+    qint64 size = 0;
+    if (const Status opened = openChecked(path, limit, beyond, &fd, &size, reason); opened != Status::Read)
+        return opened;
+    const auto closing = [fd](Status s) {
+        ::close(fd);
+        return s;
+    };
     // Past the limit, only a refusal needs the one byte more.
     const qint64 wanted = beyond == Beyond::Refuse ? limit + 1 : limit;
 
     // The file may grow while it is read: never beyond the limit. One byte past its size lets
     // the read that finds the end land in the buffer, so a file that keeps its size is read
     // without growing it.
-    QByteArray data(static_cast<qsizetype>(std::min<qint64>(st.st_size + 1, wanted)), Qt::Uninitialized);
+    QByteArray data(static_cast<qsizetype>(std::min<qint64>(size + 1, wanted)), Qt::Uninitialized);
     qint64 got = 0;
     for (;;) {
         if (got == data.size()) {
@@ -81,17 +97,37 @@ Status readWhole(const QString& path, qint64 limit, QByteArray* bytes, QString* 
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            return closing(fail(bytes, reason, platformReason(errno)));
+            return closing(fail(reason, platformReason(errno)));
         }
         if (n == 0)
             break;
         got += n;
     }
     if (got > limit)
-        return closing(fail(bytes, reason, tooLargeReason(got, limit)));
+        return closing(fail(reason, tooLargeReason(got, limit)));
     data.truncate(static_cast<qsizetype>(got));
     *bytes = std::move(data);
     return closing(Status::Read);
+}
+
+Status Stream::open(const QString& path, qint64 limit, QString* reason)
+{
+    m_file.reset();
+    m_left = 0;
+    int fd = -1;
+    qint64 size = 0;
+    if (const Status opened = openChecked(path, limit, Beyond::Ignore, &fd, &size, reason); opened != Status::Read)
+        return opened;
+    auto file = std::make_unique<QFile>();
+    if (!file->open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        if (reason)
+            *reason = file->errorString();
+        return Status::Failed;
+    }
+    m_file = std::move(file);
+    m_left = std::min(size, limit);
+    return Status::Read;
 }
 
 } // namespace ReadFile

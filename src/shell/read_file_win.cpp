@@ -5,9 +5,12 @@
 
 namespace ReadFile {
 
-Status readWhole(const QString& path, qint64 limit, QByteArray* bytes, QString* reason, Beyond beyond)
+namespace {
+
+// The checks before a file is opened for reading: never through a link or a junction, a
+// regular file only. Its size in `size` when Read.
+Status check(const QString& path, qint64 limit, Beyond beyond, qint64* size, QString* reason)
 {
-    bytes->clear();
     const auto fail = [&](const QString& why) {
         if (reason)
             *reason = why;
@@ -28,6 +31,23 @@ Status readWhole(const QString& path, qint64 limit, QByteArray* bytes, QString* 
         return fail(notRegularReason());
     if (info.size() > limit && beyond == Beyond::Refuse)
         return fail(tooLargeReason(info.size(), limit));
+    *size = info.size();
+    return Status::Read;
+}
+
+} // namespace
+
+Status readWhole(const QString& path, qint64 limit, QByteArray* bytes, QString* reason, Beyond beyond)
+{
+    bytes->clear();
+    const auto fail = [&](const QString& why) {
+        if (reason)
+            *reason = why;
+        return Status::Failed;
+    };
+    qint64 size = 0;
+    if (const Status checked = check(path, limit, beyond, &size, reason); checked != Status::Read)
+        return checked;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return fail(file.errorString());
@@ -37,6 +57,24 @@ Status readWhole(const QString& path, qint64 limit, QByteArray* bytes, QString* 
     if (data.size() > limit)
         return fail(tooLargeReason(data.size(), limit));
     *bytes = std::move(data);
+    return Status::Read;
+}
+
+Status Stream::open(const QString& path, qint64 limit, QString* reason)
+{
+    m_file.reset();
+    m_left = 0;
+    qint64 size = 0;
+    if (const Status checked = check(path, limit, Beyond::Ignore, &size, reason); checked != Status::Read)
+        return checked;
+    auto file = std::make_unique<QFile>(path);
+    if (!file->open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        if (reason)
+            *reason = file->errorString();
+        return Status::Failed;
+    }
+    m_file = std::move(file);
+    m_left = std::min(size, limit);
     return Status::Read;
 }
 

@@ -9,8 +9,9 @@
 #include <sys/stat.h>
 #endif
 
-// Every file of the program is read through ReadFile::readWhole: a regular file only, never
-// through a link, and never beyond a limit far above any real file of its kind.
+// Every file of the program is read through ReadFile::readWhole or a ReadFile::Stream: a
+// regular file only, never through a link, and never beyond a limit far above any real file
+// of its kind.
 class TestReadFile : public QObject
 {
     Q_OBJECT
@@ -61,6 +62,36 @@ private slots:
         QByteArray got;
         QCOMPARE(ReadFile::readWhole(m_dir.filePath(QStringLiteral("none")), 10, &got), ReadFile::Status::Missing);
         QVERIFY(got.isEmpty());
+        ReadFile::Stream stream;
+        QCOMPARE(stream.open(m_dir.filePath(QStringLiteral("none")), 10), ReadFile::Status::Missing);
+        char byte = 0;
+        QCOMPARE(stream.read(&byte, 1), qint64(-1));
+    }
+
+    // A stream gives the file in the parts asked for, and nothing past its limit.
+    void aStreamReadsInPartsUpToItsLimit()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("record.sld"));
+        QByteArray bytes(100000, '\0');
+        for (int i = 0; i < bytes.size(); ++i)
+            bytes[i] = char(i * 7);
+        writeAll(path, bytes + "beyond");
+        ReadFile::Stream stream;
+        QCOMPARE(stream.open(path, bytes.size()), ReadFile::Status::Read);
+        QCOMPARE(stream.left(), qint64(bytes.size()));
+        QByteArray got;
+        char part[4096];
+        for (const qint64 size : {qint64(5), qint64(1), qint64(4096)}) {
+            while (stream.left() > 0) {
+                const qint64 n = stream.read(part, size);
+                QCOMPARE(n, std::min(size, qint64(bytes.size() - got.size())));
+                got.append(part, n);
+                if (got.size() > 3000 && size < 4096)
+                    break; // on to the next size
+            }
+        }
+        QCOMPARE(got, bytes);
+        QCOMPARE(stream.read(part, 10), qint64(0));
     }
 
 #ifdef Q_OS_UNIX
@@ -105,6 +136,13 @@ private slots:
         QCOMPARE(ReadFile::readWhole(path, 1 << 20, &got, &why), ReadFile::Status::Failed);
         QVERIFY(got.isEmpty());
         QVERIFY2(why.contains(reason), qPrintable(why));
+        // A stream is opened with the same checks.
+        ReadFile::Stream stream;
+        why.clear();
+        QCOMPARE(stream.open(path, 1 << 20, &why), ReadFile::Status::Failed);
+        QVERIFY2(why.contains(reason), qPrintable(why));
+        char byte = 0;
+        QCOMPARE(stream.read(&byte, 1), qint64(-1));
     }
 #endif
 };
