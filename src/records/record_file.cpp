@@ -1,5 +1,6 @@
 #include "records/record_file.h"
 
+#include <algorithm>
 #include <cstring>
 #include <iterator>
 
@@ -63,14 +64,14 @@ RecordHeader headerOf(HeaderVariant v, const uint8_t* base)
     return RecordHeader::read(base);
 }
 
+} // namespace
+
 // At most the first kMaxFileSize bytes, of a regular file only (never a FIFO, which would
 // hang the window, nor a link).
 bool readBytes(const QString& path, QByteArray* bytes)
 {
     return ReadFile::readWhole(path, kMaxFileSize, bytes, nullptr, ReadFile::Beyond::Ignore) == ReadFile::Status::Read;
 }
-
-} // namespace
 
 QByteArray encode(const Recording& record, QString* error)
 {
@@ -135,40 +136,96 @@ private:
 
 } // namespace
 
-bool decode(const QByteArray& bytes, Recording& record, HeaderVariant* variantOut)
+bool layoutOf(const QByteArray& bytes, Layout& layout)
 {
     const HeaderVariant variant = variantOf(bytes);
-    const qsizetype headerSize = headerSizeOf(variant);
     const auto* base = reinterpret_cast<const uint8_t*>(bytes.constData());
     const qsizetype size = bytes.size();
 
-    qsizetype at = headerSize;
+    qsizetype at = headerSizeOf(variant);
     if (size < at + 2)
         return false;
     const int n = LeBytes::readU16(base + at);
     at += 2;
     if (size < at + qsizetype(n) * RecordSample::FileSize + 2)
         return false;
-    // Allocated once and each sample decoded straight into its place: a full record is 65535
-    // samples, and reading many files (the figures of a whole folder) spent a fifth of its
-    // time appending them one by one.
-    QList<RecordSample> samples(SampleReader(base + at),
-                                SampleReader(base + at + qsizetype(n) * RecordSample::FileSize));
+    const uint8_t* samples = base + at;
     at += qsizetype(n) * RecordSample::FileSize;
     const int m = LeBytes::readU16(base + at);
     at += 2;
     if (size < at + qsizetype(m) * AnalysisDot::FileSize)
         return false;
-    QList<AnalysisDot> dots;
-    dots.reserve(m);
-    for (int i = 0; i < m; ++i, at += AnalysisDot::FileSize)
-        dots.append(AnalysisDot::read(base + at));
+    layout.variant = variant;
+    layout.header = headerOf(variant, base);
+    layout.samples = samples;
+    layout.sampleCount = n;
+    layout.dots = base + at;
+    layout.dotCount = m;
+    return true;
+}
 
-    record.header = headerOf(variant, base);
+bool readSamples(const QString& path, RecordHeader* header, const std::function<void(int count)>& begin,
+                 const std::function<void(const uint8_t* records, int count)>& take)
+{
+    ReadFile::Stream file;
+    if (file.open(path, kMaxFileSize) != ReadFile::Status::Read)
+        return false;
+    const auto readAll = [&file](uint8_t* into, qint64 size) {
+        return file.read(reinterpret_cast<char*>(into), size) == size;
+    };
+    // The variant is told by the first five bytes; the header and the sample count follow.
+    uint8_t head[RecordHeader::Size + 2];
+    constexpr qint64 kVariantBytes = 5;
+    if (!readAll(head, kVariantBytes))
+        return false;
+    const HeaderVariant variant =
+        variantOf(QByteArray::fromRawData(reinterpret_cast<const char*>(head), kVariantBytes));
+    const qint64 headerSize = headerSizeOf(variant);
+    if (!readAll(head + kVariantBytes, headerSize + 2 - kVariantBytes))
+        return false;
+    const int n = LeBytes::readU16(head + headerSize);
+    // A file shorter than its counts say is refused before any sample is handed on, as
+    // decode() refuses it.
+    if (file.left() < qint64(n) * RecordSample::FileSize + 2)
+        return false;
+    begin(n);
+    // 1365 records: 32 KiB, within the first-level cache.
+    constexpr int kPiece = 1365;
+    uint8_t piece[kPiece * RecordSample::FileSize];
+    for (int at = 0; at < n;) {
+        const int count = std::min(kPiece, n - at);
+        if (!readAll(piece, qint64(count) * RecordSample::FileSize))
+            return false;
+        take(piece, count);
+        at += count;
+    }
+    uint8_t dotCount[2];
+    if (!readAll(dotCount, 2) || file.left() < qint64(LeBytes::readU16(dotCount)) * AnalysisDot::FileSize)
+        return false;
+    *header = headerOf(variant, head);
+    return true;
+}
+
+bool decode(const QByteArray& bytes, Recording& record, HeaderVariant* variantOut)
+{
+    Layout layout;
+    if (!layoutOf(bytes, layout))
+        return false;
+    // Allocated once and each sample decoded straight into its place: a full record is 65535
+    // samples, and reading many files (the figures of a whole folder) spent a fifth of its
+    // time appending them one by one.
+    QList<RecordSample> samples(SampleReader(layout.samples),
+                                SampleReader(layout.samples + qsizetype(layout.sampleCount) * RecordSample::FileSize));
+    QList<AnalysisDot> dots;
+    dots.reserve(layout.dotCount);
+    for (int i = 0; i < layout.dotCount; ++i)
+        dots.append(AnalysisDot::read(layout.dots + qsizetype(i) * AnalysisDot::FileSize));
+
+    record.header = layout.header;
     record.samples = std::move(samples);
     record.dots = std::move(dots);
     if (variantOut)
-        *variantOut = variant;
+        *variantOut = layout.variant;
     return true;
 }
 

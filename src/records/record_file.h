@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QByteArray>
 #include <QString>
 
@@ -18,6 +20,34 @@ QByteArray encode(const Recording& record, QString* error = nullptr);
 // Fills header, samples and dots of `record` from the bytes, or leaves it unchanged and
 // returns false for a damaged or short file.
 bool decode(const QByteArray& bytes, Recording& record, HeaderVariant* variant = nullptr);
+
+// Where the parts of a file lie in its bytes, for a reader that takes the samples straight
+// from them (the figures of a whole folder) instead of a list of decoded samples. A file
+// has a layout exactly when decode() reads it.
+struct Layout
+{
+    HeaderVariant variant = HeaderVariant::Current;
+    RecordHeader header;
+    const uint8_t* samples = nullptr; // sampleCount records of RecordSample::FileSize bytes
+    int sampleCount = 0;
+    const uint8_t* dots = nullptr; // dotCount records of AnalysisDot::FileSize bytes
+    int dotCount = 0;
+};
+// False for a damaged or short file. The pointers point into `bytes`.
+bool layoutOf(const QByteArray& bytes, Layout& layout);
+
+// Reads a record file's header and hands its samples on a piece at a time as they lie in
+// the file (`take` gets up to a few thousand records of RecordSample::FileSize bytes, after
+// `begin` was told how many there are), so the figures of a whole folder of full records
+// are taken without a copy of any file or a list of its samples, in a buffer that stays in
+// the processor's cache. False when the file cannot be read or is one decode() refuses;
+// pieces may have been handed on by then.
+bool readSamples(const QString& path, RecordHeader* header, const std::function<void(int count)>& begin,
+                 const std::function<void(const uint8_t* records, int count)>& take);
+
+// The bytes of a record file as LoadRecord() reads them: a regular file, never beyond the
+// largest a record can make. False when it cannot be read.
+bool readBytes(const QString& path, QByteArray* bytes);
 
 // What could be taken from a file cut short (a full disk, a USB stick pulled out).
 struct Salvage

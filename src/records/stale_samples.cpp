@@ -1,5 +1,7 @@
 #include "records/stale_samples.h"
 
+#include <functional>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
@@ -12,24 +14,63 @@ const QByteArray kMagic = QByteArrayLiteral("TamselStaleSamples 1");
 // Far more than any record's marks (at most 65535 numbers of at most 6 characters).
 constexpr qint64 kMaxSidecarSize = 1 << 20;
 
-quint64 samplesHash(const QList<RecordSample>& samples)
+// FNV-1a over the samples' file records.
+quint64 fnv1a(quint64 h, const uint8_t* bytes, size_t size)
 {
-    quint64 h = 14695981039346656037ull;
-    uint8_t bytes[RecordSample::FileSize];
-    for (const RecordSample& s : samples) {
-        s.write(bytes);
-        for (uint8_t b : bytes) {
-            h ^= b;
-            h *= 1099511628211ull;
-        }
+    for (size_t i = 0; i < size; ++i) {
+        h ^= bytes[i];
+        h *= 1099511628211ull;
     }
     return h;
 }
 
-QByteArray countLine(const QList<RecordSample>& samples)
+constexpr quint64 kFnvOffset = 14695981039346656037ull;
+
+quint64 samplesHash(const QList<RecordSample>& samples)
 {
-    return QByteArrayLiteral("samples ") + QByteArray::number(samples.size()) + ' '
-           + QByteArray::number(samplesHash(samples), 16).rightJustified(16, '0');
+    quint64 h = kFnvOffset;
+    uint8_t bytes[RecordSample::FileSize];
+    for (const RecordSample& s : samples) {
+        s.write(bytes);
+        h = fnv1a(h, bytes, sizeof bytes);
+    }
+    return h;
+}
+
+QByteArray countLine(int count, quint64 hash)
+{
+    return QByteArrayLiteral("samples ") + QByteArray::number(count) + ' '
+           + QByteArray::number(hash, 16).rightJustified(16, '0');
+}
+
+// The marks of the sidecar beside `recordPath`, for `count` samples whose hash `hash` gives
+// (asked only when there is a sidecar to check).
+StaleSamples::Loaded readMarks(const QString& recordPath, int count, const std::function<quint64()>& hash,
+                               QList<int>* marks)
+{
+    using StaleSamples::Loaded;
+    QFile file(StaleSamples::sidecarPath(recordPath));
+    if (!file.exists())
+        return Loaded::None;
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxSidecarSize)
+        return Loaded::Mismatch;
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    if (lines.size() < 3 || lines[0].trimmed() != kMagic || lines[1].trimmed() != countLine(count, hash()))
+        return Loaded::Mismatch;
+    for (int l = 2; l < lines.size(); ++l) {
+        for (const QByteArray& word : lines[l].simplified().split(' ')) {
+            if (word.isEmpty())
+                continue;
+            bool ok = false;
+            const int i = word.toInt(&ok);
+            if (!ok || i < 0 || i >= count || (!marks->isEmpty() && i <= marks->last())) {
+                marks->clear();
+                return Loaded::Mismatch;
+            }
+            *marks << i;
+        }
+    }
+    return Loaded::Applied;
 }
 
 } // namespace
@@ -56,34 +97,26 @@ bool save(const QString& recordPath, const QList<RecordSample>& samples, QString
             *reason = old.errorString();
         return false;
     }
-    return SaveFile::writeWhole(path, kMagic + '\n' + countLine(samples) + '\n' + indices.trimmed() + '\n', reason);
+    return SaveFile::writeWhole(
+        path, kMagic + '\n' + countLine(int(samples.size()), samplesHash(samples)) + '\n' + indices.trimmed() + '\n',
+        reason);
 }
 
 Loaded apply(const QString& recordPath, QList<RecordSample>& samples)
 {
-    QFile file(sidecarPath(recordPath));
-    if (!file.exists())
-        return Loaded::None;
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxSidecarSize)
-        return Loaded::Mismatch;
-    const QList<QByteArray> lines = file.readAll().split('\n');
-    if (lines.size() < 3 || lines[0].trimmed() != kMagic || lines[1].trimmed() != countLine(samples))
-        return Loaded::Mismatch;
     QList<int> marks;
-    for (int l = 2; l < lines.size(); ++l) {
-        for (const QByteArray& word : lines[l].simplified().split(' ')) {
-            if (word.isEmpty())
-                continue;
-            bool ok = false;
-            const int i = word.toInt(&ok);
-            if (!ok || i < 0 || i >= samples.size() || (!marks.isEmpty() && i <= marks.last()))
-                return Loaded::Mismatch;
-            marks << i;
-        }
-    }
+    const Loaded loaded = readMarks(
+        recordPath, int(samples.size()), [&] { return samplesHash(samples); }, &marks);
     for (int i : marks)
         samples[i].stale = true;
-    return Loaded::Applied;
+    return loaded;
+}
+
+Loaded marksOf(const QString& recordPath, const uint8_t* records, int count, QList<int>* marks)
+{
+    marks->clear();
+    return readMarks(
+        recordPath, count, [&] { return fnv1a(kFnvOffset, records, size_t(count) * RecordSample::FileSize); }, marks);
 }
 
 } // namespace StaleSamples

@@ -30,5 +30,8 @@ enum class Loaded {
 };
 // After the record file was read: sets the marks of its sidecar on `samples`.
 Loaded apply(const QString& recordPath, QList<RecordSample>& samples);
+// The same for samples left in the file's bytes (`count` records of RecordSample::FileSize
+// bytes): the indices of the marked samples, ascending, in `marks` when Applied.
+Loaded marksOf(const QString& recordPath, const uint8_t* records, int count, QList<int>* marks);
 
 } // namespace StaleSamples

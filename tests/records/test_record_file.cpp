@@ -61,6 +61,7 @@ private slots:
     void saveAfterLoadWritesTheCurrentVersion();
     void failedWriteReportsThePlatformError();
     void aFullRecordingStopsAndStillSaves();
+    void samplesInPiecesAsDecodeReadsThem();
     void cutFilesGiveBackWhatTheyHold_data();
     void cutFilesGiveBackWhatTheyHold();
 #ifdef Q_OS_UNIX
@@ -383,6 +384,62 @@ void TestRecordFile::aFullRecordingStopsAndStillSaves()
     Recording still;
     QVERIFY(LoadRecord(still, path));
     QCOMPARE(still.samples.size(), 65535);
+}
+
+// The figures of a folder take the samples a piece at a time as the file is read: a file
+// gives its header and exactly its sample records when decode() reads it, and is refused
+// when decode() refuses it, wherever it was cut.
+void TestRecordFile::samplesInPiecesAsDecodeReadsThem()
+{
+    Recording r;
+    for (int i = 0; i < 3000; ++i) {
+        RecordSample s;
+        s.time = float(i);
+        s.tc = float(i % 251);
+        s.fan = uint8_t(i);
+        r.samples.append(s);
+    }
+    r.dots = {{1, 150, 0}, {2, 180, 0}};
+    const QByteArray body = RecordFile::encode(r).mid(RecordHeader::Size);
+    const QByteArray v20 = QByteArray("\x03"
+                                      "2.0",
+                                      4);
+    for (const QByteArray& head : {current(), v20 + RecordBytes::body(), RecordBytes::body()}) {
+        const QByteArray whole = head + body;
+        const int samplesAt = int(head.size()) + 2;
+        const int dotsAt = samplesAt + 3000 * RecordSample::FileSize;
+        QList<int> cuts;
+        for (int cut = 0; cut <= samplesAt + 30; ++cut)
+            cuts << cut;
+        for (int k : {1365, 2730, 2999, 3000})
+            cuts << samplesAt + k * RecordSample::FileSize - 1 << samplesAt + k * RecordSample::FileSize;
+        cuts << dotsAt + 1 << dotsAt + 2 << int(whole.size()) - 1 << int(whole.size()) << int(whole.size()) + 5;
+        for (int cut : cuts) {
+            const QByteArray bytes = cut > whole.size() ? whole + QByteArray(cut - whole.size(), 'x') : whole.left(cut);
+            const QString path = m_dir.filePath(QStringLiteral("pieces.sld"));
+            QVERIFY(writeFile(path, bytes));
+            Recording decoded;
+            const bool decodes = RecordFile::decode(bytes, decoded);
+            RecordHeader header;
+            int promised = -1;
+            QByteArray records;
+            const bool read = RecordFile::readSamples(
+                path, &header, [&](int count) { promised = count; },
+                [&](const uint8_t* at, int count) {
+                    QVERIFY(count <= 1365);
+                    records.append(reinterpret_cast<const char*>(at), count * RecordSample::FileSize);
+                });
+            QVERIFY2(read == decodes, qPrintable(QString::number(cut)));
+            if (!read)
+                continue;
+            QCOMPARE(promised, 3000);
+            QCOMPARE(records, whole.mid(samplesAt, 3000 * RecordSample::FileSize));
+            QVERIFY(header == decoded.header);
+        }
+    }
+    RecordHeader header;
+    QVERIFY(!RecordFile::readSamples(
+        m_dir.filePath(QStringLiteral("none.sld")), &header, [](int) {}, [](const uint8_t*, int) {}));
 }
 
 void TestRecordFile::cutFilesGiveBackWhatTheyHold_data()
