@@ -67,11 +67,12 @@ BENCHMARK(figuresWithEverySampleFresh)
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
 
-// A folder of full record files (65535 samples each), read warm: first the files alone, then
-// read and judged as `tamsel-export figures` does (its rows, stale marks and CSV fields
-// included), on one thread and on every core. The goal: the export takes at most 1.5 times
-// as long as reading the files. Real time and the CPU time of every thread are reported, and
-// the files are also read on every core, so the ratio can be taken either way.
+// A folder of full record files (65535 samples each), read warm: first the files alone (read
+// as records, and only their bytes), then read and judged as `tamsel-export figures` does (its
+// rows, stale marks and CSV fields included), on one thread and on every core. The goal: the
+// export takes at most 1.5 times as long as reading the files. Real time and the CPU time of
+// every thread are reported, and the records are also read on every core, so the ratio can
+// be taken either way.
 class FullRecords
 {
 public:
@@ -127,6 +128,23 @@ BENCHMARK(readFullRecords)
     ->UseRealTime()
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
+
+// Only the files' bytes, as the program reads a record file before decoding it: the least
+// any reader of the files could take.
+void readFullRecordBytes(benchmark::State& state)
+{
+    const FullRecords files;
+    for (auto _ : state) {
+        for (const QString& path : files.paths()) {
+            QByteArray bytes;
+            if (!RecordFile::readBytes(path, &bytes))
+                state.SkipWithError("read failed");
+            benchmark::DoNotOptimize(bytes.constData());
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * FullRecords::Files);
+}
+BENCHMARK(readFullRecordBytes)->UseRealTime()->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 void figuresOfFullRecords(benchmark::State& state)
 {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -21,14 +22,35 @@ namespace {
 struct Readings
 {
     std::unique_ptr<float[]> storage;
-    const float* t = nullptr;
-    const float* tc = nullptr;
-    const float* tb = nullptr;
+    size_t capacity = 0;
+    float* t = nullptr;
+    float* tc = nullptr;
+    float* tb = nullptr;
     size_t n = 0;
     int stale = 0;
     bool tbMeasured = false;
     double difference = 0; // the largest |Tc - Tb|, taken while the readings are gathered
+    float last = -std::numeric_limits<float>::infinity(); // the time of the last one kept
     size_t size() const { return n; }
+
+    // Room for `count` samples, and nothing gathered yet. The memory of a record before is
+    // kept when it is large enough.
+    void begin(size_t count)
+    {
+        if (count > capacity || !storage) {
+            // One block for the three arrays, written once (no zeroing first).
+            storage.reset(new float[3 * std::max<size_t>(count, 1)]);
+            capacity = std::max<size_t>(count, 1);
+        }
+        t = storage.get();
+        tc = t + capacity;
+        tb = tc + capacity;
+        n = 0;
+        stale = 0;
+        tbMeasured = false;
+        difference = 0;
+        last = -std::numeric_limits<float>::infinity();
+    }
 };
 
 // One curve of the readings, its times and values read as doubles.
@@ -46,6 +68,15 @@ struct Curve
     {
         return std::max(std::max(values[i], values[i + 1]), std::max(values[i + 2], values[i + 3]));
     }
+};
+
+// What the figures read of one sample.
+struct Reading
+{
+    float time;
+    float tc;
+    float tb;
+    bool stale;
 };
 
 // Sample times are floats (index times the interval); a window end that lies this close
@@ -68,25 +99,24 @@ constexpr size_t kSlopeRestart = 256;
 //
 // Samples of a damaged file whose time or temperatures are no finite number, or whose time
 // does not come after the previous one, are skipped as well.
-Readings readingsOf(const QList<RecordSample>& samples)
+//
+// Adds `count` samples to the readings; `next()` gives them one after the other.
+template <class Samples> void gather(Readings& r, size_t count, Samples next)
 {
-    Readings r;
-    const size_t count = size_t(samples.size());
-    // One block for the three arrays, written once (no zeroing first).
-    r.storage.reset(new float[3 * count]);
-    float* t = r.storage.get();
-    float* tc = t + count;
-    float* tb = tc + count;
-    size_t n = 0;
     // Running values in locals, not in `r`: the loop carries them in registers.
-    unsigned tbMeasured = 0;
-    int stale = 0;
-    double difference = 0;
-    float last = -std::numeric_limits<float>::infinity();
+    float* const t = r.t;
+    float* const tc = r.tc;
+    float* const tb = r.tb;
+    size_t n = r.n;
+    unsigned tbMeasured = r.tbMeasured ? 1 : 0;
+    int stale = r.stale;
+    double difference = r.difference;
+    float last = r.last;
     // Every sample's readings are written at the next free place and that place taken only
     // when the sample is kept, so the loop has no branch that depends on the data. The
     // three arrays each have room for every sample.
-    for (const RecordSample& s : samples) {
+    for (size_t i = 0; i < count; ++i) {
+        const Reading s = next();
         // x - x is 0 for a finite x and NaN for an infinite one or NaN: one test for all three.
         const float finite = (s.time - s.time) + (s.tc - s.tc) + (s.tb - s.tb);
         const bool usable = finite == 0 && s.time > last;
@@ -101,14 +131,11 @@ Readings readingsOf(const QList<RecordSample>& samples)
         difference = keep && e > difference ? e : difference;
         n += size_t(keep);
     }
-    r.stale = stale;
-    r.difference = difference;
-    r.t = t;
-    r.tc = tc;
-    r.tb = tb;
     r.n = n;
     r.tbMeasured = tbMeasured != 0;
-    return r;
+    r.stale = stale;
+    r.difference = difference;
+    r.last = last;
 }
 
 // The highest value of a curve; four running maxima keep the comparisons from waiting on
@@ -581,24 +608,24 @@ std::optional<double> ProcessFigures::value(ProcessFigure figure, Curve curve) c
     return std::nullopt;
 }
 
-ProcessFigures ProcessFigures::of(const QList<RecordSample>& samples, const RecordHeader& header,
-                                  const ProcessWindow& window)
+namespace {
+
+ProcessFigures figuresOf(const Readings& r, const RecordHeader& header, const ProcessWindow& window)
 {
     ProcessFigures f;
     f.celsius = header.celsius == 1;
     const ProcessWindow w = f.celsius ? window : window.toFahrenheit();
     if (std::isfinite(header.TL) && header.TL > 0) {
         f.liquidus = header.TL;
-        f.liquidusSource = LiquidusSource::Record;
+        f.liquidusSource = ProcessFigures::LiquidusSource::Record;
     } else {
         f.liquidus = w.liquidus;
-        f.liquidusSource = LiquidusSource::Window;
+        f.liquidusSource = ProcessFigures::LiquidusSource::Window;
     }
     f.soakLow = w.soakLow;
     f.soakHigh = w.soakHigh;
     f.rateWindow = std::isfinite(w.rateWindow) && w.rateWindow > 0 ? w.rateWindow : ProcessWindow::DefaultRateWindow;
 
-    const Readings r = readingsOf(samples);
     f.staleSamples = r.stale;
     if (r.size() < 2)
         return f;
@@ -612,6 +639,68 @@ ProcessFigures ProcessFigures::of(const QList<RecordSample>& samples, const Reco
     steepestSlopes<2>(r.t, {r.tc, r.tb}, r.size(), f.rateWindow, {&*f.tc, &*f.tb});
     f.difference = r.difference;
     return f;
+}
+
+} // namespace
+
+ProcessFigures ProcessFigures::of(const QList<RecordSample>& samples, const RecordHeader& header,
+                                  const ProcessWindow& window)
+{
+    Readings r;
+    r.begin(size_t(samples.size()));
+    const RecordSample* s = samples.constData();
+    gather(r, size_t(samples.size()), [&s] {
+        const RecordSample& at = *s++;
+        return Reading{at.time, at.tc, at.tb, at.stale};
+    });
+    return figuresOf(r, header, window);
+}
+
+// The readings, and where the gathering stands in the record's samples and stale marks.
+struct FigureReadings::Gathered
+{
+    Readings readings;
+    // The stale marks, ending with one no sample has, so the next mark is always there to
+    // compare with.
+    std::vector<int> marks{-1};
+    size_t nextMark = 0;
+    int index = 0; // of the next sample
+    int count = 0;
+};
+
+FigureReadings::FigureReadings() : m(std::make_unique<Gathered>()) {}
+FigureReadings::~FigureReadings() = default;
+
+void FigureReadings::begin(int count, const QList<int>& staleMarks)
+{
+    m->count = std::max(count, 0);
+    m->readings.begin(size_t(m->count));
+    m->marks.assign(staleMarks.begin(), staleMarks.end());
+    m->marks.push_back(-1);
+    m->nextMark = 0;
+    m->index = 0;
+}
+
+void FigureReadings::addRecords(const uint8_t* records, int count)
+{
+    // Never more samples than begin() made room for.
+    count = std::clamp(count, 0, m->count - m->index);
+    const int* mark = m->marks.data() + m->nextMark;
+    int index = m->index;
+    gather(m->readings, size_t(count), [&] {
+        const bool stale = *mark == index++;
+        mark += int(stale);
+        const Reading r{LeBytes::readF32(records), LeBytes::readF32(records + 4), LeBytes::readF32(records + 8), stale};
+        records += RecordSample::FileSize;
+        return r;
+    });
+    m->nextMark = size_t(mark - m->marks.data());
+    m->index = index;
+}
+
+ProcessFigures FigureReadings::figures(const RecordHeader& header, const ProcessWindow& window) const
+{
+    return figuresOf(m->readings, header, window);
 }
 
 ProcessJudgement ProcessJudgement::of(const ProcessFigures& figures, const ProcessWindow& window, bool recording)

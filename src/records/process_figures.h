@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <optional>
 
 #include <QList>
@@ -71,6 +72,30 @@ struct ProcessFigures
     // as the station gave it).
     static ProcessFigures of(const QList<RecordSample>& samples, const RecordHeader& header,
                              const ProcessWindow& window);
+};
+
+// The readings figures are taken from, gathered from a record's samples as they lie in its
+// file, a piece at a time as the file is read (RecordFile::readSamples): the figures of many
+// files at once, without a list of samples. The figures are those ProcessFigures::of gives
+// for the same samples. One object gathers record after record, keeping its memory.
+class FigureReadings
+{
+public:
+    FigureReadings();
+    ~FigureReadings();
+    FigureReadings(const FigureReadings&) = delete;
+    FigureReadings& operator=(const FigureReadings&) = delete;
+
+    // Starts a record of `count` samples; `staleMarks` are the indices of its stale samples,
+    // ascending (StaleSamples).
+    void begin(int count, const QList<int>& staleMarks = {});
+    // Its next `count` samples, RecordSample::FileSize bytes each.
+    void addRecords(const uint8_t* records, int count);
+    ProcessFigures figures(const RecordHeader& header, const ProcessWindow& window) const;
+
+private:
+    struct Gathered;
+    std::unique_ptr<Gathered> m;
 };
 
 // How one figure stands against its limits.

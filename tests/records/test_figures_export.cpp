@@ -169,6 +169,21 @@ void TestFiguresExport::recordJsonCarriesTheFigures()
     QVERIFY(err.contains("does not belong"));
     QVERIFY(StaleSamples::save(stale, QList<RecordSample>())); // nothing stale: no sidecar
     QVERIFY(!QFile::exists(StaleSamples::sidecarPath(stale)));
+
+    // The rows of `figures` apply the marks too: a spike the link marked stale is no peak.
+    QList<RecordSample> spiked = KnownRuns::build(201, 1.0f, KnownRuns::trapezoid);
+    spiked[12].tc = 400;
+    save(QStringLiteral("spike.sld"), spiked, true, OperatorInputs());
+    const QString spike = m_dir.filePath("spike.sld");
+    const auto peak = [&] {
+        run({"figures", "--csv", spike}, &out, &err);
+        const QList<QByteArray> lines = out.split('\n');
+        return lines.value(1).split(',').value(lines.value(0).split(',').indexOf("tc_peak"));
+    };
+    QCOMPARE(peak(), QByteArray("400.0"));
+    spiked[12].stale = true;
+    QVERIFY(StaleSamples::save(spike, spiked));
+    QCOMPARE(peak(), QByteArray("225.0"));
 }
 
 // The files are judged on several threads at once: the rows and the messages still come in

@@ -49,6 +49,20 @@ QList<RecordSample> held(const QList<double>& tc)
     return s;
 }
 
+// Every figure of `f` written out exactly, for comparing two computations bit for bit.
+QString exactly(const ProcessFigures& f)
+{
+    const auto number = [](std::optional<double> v) { return v ? QString::number(*v, 'g', 17) : QStringLiteral("-"); };
+    QStringList parts{QString::number(f.staleSamples), number(f.difference)};
+    for (const auto curve : {ProcessFigures::Curve::Tc, ProcessFigures::Curve::Tb}) {
+        const std::optional<CurveFigures>& c = curve == ProcessFigures::Curve::Tc ? f.tc : f.tb;
+        parts << (c ? number(c->peakTime) : QStringLiteral("none"));
+        for (ProcessFigure fig : kProcessFigures)
+            parts << number(f.value(fig, curve));
+    }
+    return parts.join(QLatin1Char(' '));
+}
+
 } // namespace
 
 class TestProcessFigures : public QObject
@@ -354,6 +368,60 @@ private slots:
         const ProcessFigures f = ProcessFigures::of(s, celsiusHeader(), ProcessWindow());
         QCOMPARE(f.tc->peak, 123.0);
         QCOMPARE(*f.tc->heatingRate, 2.0);
+    }
+
+    // The export takes the figures from the samples where they lie in the file, a piece at a
+    // time: the same figures, to the last bit, as from the list of samples, whatever the
+    // pieces and whatever record one reader gathered before.
+    void readingsFromFileRecordsGiveTheSameFigures()
+    {
+        QList<QList<RecordSample>> runs;
+        // A noisy run up and down at 0.5 s, Tb beside it.
+        uint32_t seed = 7;
+        runs << build(3000, 0.5f, [&seed](int i) {
+            seed = seed * 1103515245u + 12345u;
+            return std::nearbyint(130 + 110 * std::sin(i / 300.0)) + int((seed >> 16) % 5) - 2;
+        });
+        // The same with stale stretches (one at the very start, one at the end) and damaged
+        // values.
+        runs << runs[0];
+        for (int i : {0, 1, 500, 501, 502, 1364, 1365, 2999})
+            runs[1][i].stale = true;
+        runs[1][40].tc = std::numeric_limits<float>::quiet_NaN();
+        runs[1][41].tb = -std::numeric_limits<float>::infinity();
+        runs[1][900].time = 3;
+        // No bottom temperature, a short record, one sample.
+        runs << held(profile({{2, 150}, {0.5, 200}, {2, 240}, {-1, 150}}));
+        for (RecordSample& r : runs.last())
+            r.tb = 0;
+        runs << build(12, 1.0f, trapezoid) << build(1, 1.0f, trapezoid);
+        RecordHeader fahrenheit = celsiusHeader();
+        fahrenheit.celsius = 0;
+        fahrenheit.TL = 430;
+
+        FigureReadings readings;
+        for (const RecordHeader& header : {celsiusHeader(), fahrenheit}) {
+            for (const QList<RecordSample>& samples : runs) {
+                QByteArray records(samples.size() * RecordSample::FileSize, '\0');
+                QList<int> stale;
+                for (int i = 0; i < samples.size(); ++i) {
+                    samples[i].write(reinterpret_cast<uint8_t*>(records.data()) + i * RecordSample::FileSize);
+                    if (samples[i].stale)
+                        stale << i;
+                }
+                const QString expected = exactly(ProcessFigures::of(samples, header, ProcessWindow()));
+                for (const int piece : {int(samples.size()), 1, 7, 1365}) {
+                    readings.begin(int(samples.size()), stale);
+                    for (int at = 0; at < samples.size(); at += piece)
+                        readings.addRecords(reinterpret_cast<const uint8_t*>(records.constData())
+                                                + at * RecordSample::FileSize,
+                                            std::min(piece, int(samples.size()) - at));
+                    // More records than the record has are not taken.
+                    readings.addRecords(reinterpret_cast<const uint8_t*>(records.constData()), 1);
+                    QCOMPARE(exactly(readings.figures(header, ProcessWindow())), expected);
+                }
+            }
+        }
     }
 
     void marksAtTheLimits_data()

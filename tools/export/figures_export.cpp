@@ -71,9 +71,8 @@ QStringList figureHeadings()
     return h;
 }
 
-QStringList figureFields(const Recording& record, const ProcessWindow& window)
+QStringList figureFields(const ProcessFigures& f, const ProcessWindow& window)
 {
-    const ProcessFigures f = ProcessFigures::of(record.samples, record.header, window);
     QStringList row{f.celsius ? QStringLiteral("C") : QStringLiteral("F"), FigureTexts::number(f.liquidus, 1)};
     for (const Curve curve : {Curve::Tc, Curve::Tb}) {
         const std::optional<CurveFigures>& c = curve == Curve::Tc ? f.tc : f.tb;
@@ -138,22 +137,44 @@ QString figuresJson(const Recording& record, const ProcessWindow& window)
 FiguresRow figuresRow(const QString& file, const ProcessWindow& window)
 {
     FiguresRow result;
-    Recording record;
-    if (!LoadRecord(record, file)) {
+    // The figures are taken from the samples where they lie in the file: over a folder of
+    // full records, decoding every sample into a list first cost as much again as reading
+    // the files. Each thread keeps its readings' memory from one file to the next.
+    thread_local FigureReadings readings;
+    RecordHeader h;
+    bool read = false;
+    if (!QFileInfo::exists(StaleSamples::sidecarPath(file))) {
+        read = RecordFile::readSamples(
+            file, &h, [](int count) { readings.begin(count); },
+            [](const uint8_t* records, int count) { readings.addRecords(records, count); });
+    } else {
+        // The marks are checked against every sample before the first is taken, so this
+        // file is read whole.
+        QByteArray bytes;
+        RecordFile::Layout layout;
+        read = RecordFile::readBytes(file, &bytes) && RecordFile::layoutOf(bytes, layout);
+        if (read) {
+            QList<int> stale;
+            if (StaleSamples::marksOf(file, layout.samples, layout.sampleCount, &stale)
+                == StaleSamples::Loaded::Mismatch)
+                result.warning =
+                    QStringLiteral("tamsel-export: ") + StaleSamples::sidecarPath(file)
+                    + QStringLiteral(": does not belong to the record's samples; every sample is taken as it stands");
+            readings.begin(layout.sampleCount, stale);
+            readings.addRecords(layout.samples, layout.sampleCount);
+            h = layout.header;
+        }
+    }
+    if (!read) {
         result.problem = QStringLiteral("tamsel-export: ") + file + QStringLiteral(": ") + recordFileErrorText()
                          + QStringLiteral(" (missing, unreadable, or shorter than its header and counts say)");
         return result;
     }
-    if (StaleSamples::apply(file, record.samples) == StaleSamples::Loaded::Mismatch)
-        result.warning =
-            QStringLiteral("tamsel-export: ") + StaleSamples::sidecarPath(file)
-            + QStringLiteral(": does not belong to the record's samples; every sample is taken as it stands");
-    const RecordHeader& h = record.header;
     const QDateTime date = OleDate::toDateTime(h.recordDate);
     QStringList row{file, date.isValid() ? date.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : QString(),
                     RecordHeader::text(h.boardName), RecordHeader::text(h.componentName),
                     RecordHeader::text(h.operatorName)};
-    row << figureFields(record, window);
+    row << figureFields(readings.figures(h, window), window);
     for (QString& field : row)
         field = csvField(field);
     result.line = row.join(QLatin1Char(','));
