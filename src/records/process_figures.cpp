@@ -681,19 +681,76 @@ void FigureReadings::begin(int count, const QList<int>& staleMarks)
     m->index = 0;
 }
 
+namespace {
+
+#if defined(__SSE2__)
+// Four samples of a file at once, when all four are kept: finite, each later than the one
+// before, none stale (the caller knows the marks). The readings, the last time, Tb measured
+// and the largest difference come out as gather() gives them; false (nothing added) for any
+// other four, which then go through gather().
+bool addFour(Readings& r, const uint8_t* at)
+{
+    // Each record starts with its time, Tc, Tb and dT as little-endian floats, as x86 holds
+    // them.
+    __m128 times = _mm_loadu_ps(reinterpret_cast<const float*>(at));
+    __m128 tc = _mm_loadu_ps(reinterpret_cast<const float*>(at + RecordSample::FileSize));
+    __m128 tb = _mm_loadu_ps(reinterpret_cast<const float*>(at + 2 * RecordSample::FileSize));
+    __m128 dT = _mm_loadu_ps(reinterpret_cast<const float*>(at + 3 * RecordSample::FileSize));
+    _MM_TRANSPOSE4_PS(times, tc, tb, dT);
+    const __m128 zero = _mm_setzero_ps();
+    const __m128 finite = _mm_add_ps(_mm_add_ps(_mm_sub_ps(times, times), _mm_sub_ps(tc, tc)), _mm_sub_ps(tb, tb));
+    // The time before each: the last one kept, then the first three of these.
+    const __m128 before = _mm_or_ps(_mm_castsi128_ps(_mm_slli_si128(_mm_castps_si128(times), 4)), _mm_set_ss(r.last));
+    if (_mm_movemask_ps(_mm_and_ps(_mm_cmpeq_ps(finite, zero), _mm_cmpgt_ps(times, before))) != 0xF)
+        return false;
+    _mm_storeu_ps(r.t + r.n, times);
+    _mm_storeu_ps(r.tc + r.n, tc);
+    _mm_storeu_ps(r.tb + r.n, tb);
+    r.n += 4;
+    r.last = _mm_cvtss_f32(_mm_shuffle_ps(times, times, _MM_SHUFFLE(3, 3, 3, 3)));
+    r.tbMeasured = r.tbMeasured || _mm_movemask_ps(_mm_cmpneq_ps(tb, zero)) != 0;
+    // |Tc - Tb| in doubles, as one at a time; every value is finite, so the largest is the
+    // same in any order.
+    const __m128d sign = _mm_set1_pd(-0.0);
+    const __m128d low = _mm_andnot_pd(sign, _mm_sub_pd(_mm_cvtps_pd(tc), _mm_cvtps_pd(tb)));
+    const __m128d high =
+        _mm_andnot_pd(sign, _mm_sub_pd(_mm_cvtps_pd(_mm_movehl_ps(tc, tc)), _mm_cvtps_pd(_mm_movehl_ps(tb, tb))));
+    const __m128d most = _mm_max_pd(low, high);
+    const double e = _mm_cvtsd_f64(_mm_max_sd(most, _mm_unpackhi_pd(most, most)));
+    r.difference = e > r.difference ? e : r.difference;
+    return true;
+}
+#endif
+
+} // namespace
+
 void FigureReadings::addRecords(const uint8_t* records, int count)
 {
     // Never more samples than begin() made room for.
     count = std::clamp(count, 0, m->count - m->index);
     const int* mark = m->marks.data() + m->nextMark;
     int index = m->index;
-    gather(m->readings, size_t(count), [&] {
+    const auto next = [&] {
         const bool stale = *mark == index++;
         mark += int(stale);
         const Reading r{LeBytes::readF32(records), LeBytes::readF32(records + 4), LeBytes::readF32(records + 8), stale};
         records += RecordSample::FileSize;
         return r;
-    });
+    };
+    Readings& r = m->readings;
+    int left = count;
+#if defined(__SSE2__)
+    // The next mark (or the end of the marks, -1) is not among these four.
+    for (; left >= 4; left -= 4) {
+        if (unsigned(*mark - index) >= 4 && addFour(r, records)) {
+            records += 4 * RecordSample::FileSize;
+            index += 4;
+        } else {
+            gather(r, 4, next);
+        }
+    }
+#endif
+    gather(r, size_t(left), next);
     m->nextMark = size_t(mark - m->marks.data());
     m->index = index;
 }

@@ -382,9 +382,11 @@ private slots:
             seed = seed * 1103515245u + 12345u;
             return std::nearbyint(130 + 110 * std::sin(i / 300.0)) + int((seed >> 16) % 5) - 2;
         });
-        // The same with stale stretches (one at the very start, one at the end) and damaged
-        // values.
+        // The same with stale stretches (one at the very start, one at the end), damaged
+        // values and Tb lost half-way.
         runs << runs[0];
+        for (int i = 1500; i < 3000; ++i)
+            runs[1][i].tb = 0;
         for (int i : {0, 1, 500, 501, 502, 1364, 1365, 2999})
             runs[1][i].stale = true;
         runs[1][40].tc = std::numeric_limits<float>::quiet_NaN();
