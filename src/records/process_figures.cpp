@@ -7,10 +7,14 @@
 #include <memory>
 #include <vector>
 
+#include <QFileInfo>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #include <xmmintrin.h>
 #endif
+
+#include "records/record_file.h"
 
 namespace {
 
@@ -753,6 +757,33 @@ void FigureReadings::addRecords(const uint8_t* records, int count)
     gather(r, size_t(left), next);
     m->nextMark = size_t(mark - m->marks.data());
     m->index = index;
+}
+
+bool FigureReadings::readFile(const QString& path, RecordHeader* header, StaleSamples::Loaded* marks)
+{
+    StaleSamples::Loaded loaded = StaleSamples::Loaded::None;
+    bool read = false;
+    if (!QFileInfo::exists(StaleSamples::sidecarPath(path))) {
+        read = RecordFile::readSamples(
+            path, header, [this](int count) { begin(count); },
+            [this](const uint8_t* records, int count) { addRecords(records, count); });
+    } else {
+        QByteArray bytes;
+        RecordFile::Layout layout;
+        read = RecordFile::readBytes(path, &bytes) && RecordFile::layoutOf(bytes, layout);
+        if (read) {
+            QList<int> stale;
+            loaded = StaleSamples::marksOf(path, layout.samples, layout.sampleCount, &stale);
+            begin(layout.sampleCount, stale);
+            addRecords(layout.samples, layout.sampleCount);
+            *header = layout.header;
+        }
+    }
+    if (!read)
+        begin(0);
+    if (marks)
+        *marks = loaded;
+    return read;
 }
 
 ProcessFigures FigureReadings::figures(const RecordHeader& header, const ProcessWindow& window) const

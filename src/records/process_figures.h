@@ -8,6 +8,7 @@
 
 #include "records/record_header.h"
 #include "records/record_sample.h"
+#include "records/stale_samples.h"
 #include "shell/process_window.h"
 
 // What a run did to the board, read off one temperature curve of a recording. Temperatures
@@ -91,6 +92,12 @@ public:
     void begin(int count, const QList<int>& staleMarks = {});
     // Its next `count` samples, RecordSample::FileSize bytes each.
     void addRecords(const uint8_t* records, int count);
+    // The whole record file at `path`, with the stale marks kept beside it (`marks` says how
+    // they were taken): its samples a piece at a time as the file is read, or, where marks lie
+    // beside it, from the file read whole, as the marks are checked against every sample
+    // before the first is taken. Its header in `header`. False, with nothing gathered, when
+    // the file cannot be read or is damaged (LoadRecord refuses it).
+    bool readFile(const QString& path, RecordHeader* header, StaleSamples::Loaded* marks = nullptr);
     ProcessFigures figures(const RecordHeader& header, const ProcessWindow& window) const;
 
 private:

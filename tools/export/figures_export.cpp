@@ -142,34 +142,16 @@ FiguresRow figuresRow(const QString& file, const ProcessWindow& window)
     // the files. Each thread keeps its readings' memory from one file to the next.
     thread_local FigureReadings readings;
     RecordHeader h;
-    bool read = false;
-    if (!QFileInfo::exists(StaleSamples::sidecarPath(file))) {
-        read = RecordFile::readSamples(
-            file, &h, [](int count) { readings.begin(count); },
-            [](const uint8_t* records, int count) { readings.addRecords(records, count); });
-    } else {
-        // The marks are checked against every sample before the first is taken, so this
-        // file is read whole.
-        QByteArray bytes;
-        RecordFile::Layout layout;
-        read = RecordFile::readBytes(file, &bytes) && RecordFile::layoutOf(bytes, layout);
-        if (read) {
-            QList<int> stale;
-            if (StaleSamples::marksOf(file, layout.samples, layout.sampleCount, &stale)
-                == StaleSamples::Loaded::Mismatch)
-                result.warning =
-                    QStringLiteral("tamsel-export: ") + StaleSamples::sidecarPath(file)
-                    + QStringLiteral(": does not belong to the record's samples; every sample is taken as it stands");
-            readings.begin(layout.sampleCount, stale);
-            readings.addRecords(layout.samples, layout.sampleCount);
-            h = layout.header;
-        }
-    }
-    if (!read) {
+    StaleSamples::Loaded marks = StaleSamples::Loaded::None;
+    if (!readings.readFile(file, &h, &marks)) {
         result.problem = QStringLiteral("tamsel-export: ") + file + QStringLiteral(": ") + recordFileErrorText()
                          + QStringLiteral(" (missing, unreadable, or shorter than its header and counts say)");
         return result;
     }
+    if (marks == StaleSamples::Loaded::Mismatch)
+        result.warning =
+            QStringLiteral("tamsel-export: ") + StaleSamples::sidecarPath(file)
+            + QStringLiteral(": does not belong to the record's samples; every sample is taken as it stands");
     const QDateTime date = OleDate::toDateTime(h.recordDate);
     QStringList row{file, date.isValid() ? date.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : QString(),
                     RecordHeader::text(h.boardName), RecordHeader::text(h.componentName),
