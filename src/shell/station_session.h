@@ -8,10 +8,11 @@
 #include "shell/station_context.h"
 
 // What lives from the start of the program to its end and is not a window's: the program's
-// folders, the interface language in force, the run-time settings (sampling interval, login on profile change, unit
-// texts), the station's protection, the recording switch and whether shutdown writes the
-// profile table. One object, owned by the main window; the parts that need a value are handed
-// the session and hear its changes. The station link reads it as its StationContext.
+// folders, the interface language in force, the run-time settings (sampling interval, login
+// on profile change, unit texts), the station's protection, the recording switch and whether
+// shutdown writes the profile table. One object, owned by the main window; the parts that
+// need a value are handed the session and hear its changes. The station link reads it as its
+// StationContext.
 class StationSession : public QObject, public StationContext
 {
     Q_OBJECT
